@@ -1,0 +1,18 @@
+#include "cli/cli.h"
+
+namespace vk::cli {
+
+Status importBackupCommand(Context& c);
+Status backupCommand(Context& c);
+Status booksCommand(Context& c);
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> table{
+      {"import-backup", "FILE", importBackupCommand},
+      {"backup", "[--out FILE]", backupCommand},
+      {"books", "", booksCommand},
+  };
+  return table;
+}
+
+}  // namespace vk::cli

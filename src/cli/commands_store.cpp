@@ -1,0 +1,39 @@
+// Commands on the store as a whole: backups and the list of books.
+#include <ostream>
+
+#include "cli/cli.h"
+#include "core/store/files.h"
+#include "core/store/ledger.h"
+
+namespace vk::cli {
+
+constexpr const char* kUnreadableFile = "That file could not be read.";
+
+Status importBackupCommand(Context& c) {
+  if (c.args.size() != 1) return kUsage;
+  const auto bytes = readFile(c.args[0]);
+  if (!bytes) return c.fail(kUnreadableFile);
+  const ImportResult result = c.ledger.importBackup(*bytes);
+  if (result.failed) return c.fail(kUnreadableFile);
+  c.out << "taken " << result.taken << '\n';
+  return kDone;
+}
+
+Status backupCommand(Context& c) {
+  const auto outPath = c.option("--out");
+  if (c.missingValue || !c.args.empty()) return kUsage;
+  return c.emit(c.ledger.backupJson(), outPath);
+}
+
+Status booksCommand(Context& c) {
+  if (!c.args.empty()) return kUsage;
+  c.out << "uid\tname\tkind\tcurrency\trole\tcurrent\n";
+  for (const Rec* book : c.ledger.books()) {
+    c.out << book->uid << '\t' << book->s("name") << '\t' << book->s("kind") << '\t'
+          << c.ledger.currencyFor(book->uid).code << '\t' << c.ledger.roleFor(book->uid) << '\t'
+          << (c.ledger.cur() == book->uid ? "*" : "") << '\n';
+  }
+  return kDone;
+}
+
+}  // namespace vk::cli

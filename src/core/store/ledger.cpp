@@ -1,0 +1,247 @@
+#include "core/store/ledger.h"
+
+#include <algorithm>
+
+#include "core/ports/clock.h"
+#include "core/ports/document_storage.h"
+#include "core/ports/scheduler.h"
+#include "core/store/json.h"
+#include "core/store/uid.h"
+
+namespace vk {
+namespace {
+
+constexpr int kSaveDelayMs = 400;
+
+// The kinds whose records hang on a party through their "party" field.
+bool hangsOnParty(const Rec& rec) {
+  return rec.k == "entry" || rec.k == "recurring" || rec.k == "bill";
+}
+
+}  // namespace
+
+Ledger::Ledger(const Clock& clock, Scheduler& scheduler, DocumentStorage* storage)
+    : clock_(clock), scheduler_(scheduler), storage_(storage) {}
+
+Ledger::~Ledger() {
+  if (saveTimer_) scheduler_.cancel(*saveTimer_);
+}
+
+Date Ledger::today() const { return clock_.today(); }
+
+const Rec* Ledger::get(std::string_view uid) const {
+  const auto found = index_.find(uid);
+  return found == index_.end() ? nullptr : found->second;
+}
+
+Rec* Ledger::getMutable(std::string_view uid) {
+  const auto found = index_.find(uid);
+  return found == index_.end() ? nullptr : found->second;
+}
+
+Rec& Ledger::insert(Rec rec) {
+  if (rec.seq == 0) rec.seq = nextSeq_++;
+  nextSeq_ = std::max(nextSeq_, rec.seq + 1);
+  recs_.push_back(std::make_unique<Rec>(std::move(rec)));
+  Rec& stored = *recs_.back();
+  index_[stored.uid] = &stored;
+  return stored;
+}
+
+void Ledger::markUnsaved(Rec& rec) {
+  if (rec.unsaved) return;
+  rec.unsaved = true;
+  unsavedUids_.push_back(rec.uid);
+}
+
+Rec& Ledger::_put(std::string_view kind, std::string_view bookUid, Object data) {
+  Rec rec;
+  rec.uid = newUid();
+  if (by_ && kind != "book" && !data.contains("by")) data.set("by", *by_);
+  rec.k = kind;
+  rec.book = kind == "book" ? rec.uid : std::string(bookUid);
+  rec.ts = clock_.nowMs();
+  rec.del = false;
+  rec.dirty = true;
+  rec.data = std::move(data);
+  Rec& stored = insert(std::move(rec));
+  markUnsaved(stored);
+  return stored;
+}
+
+void Ledger::_touch(Rec& rec) {
+  rec.ts = std::max(clock_.nowMs(), rec.ts + 1);
+  rec.dirty = true;
+  markUnsaved(rec);
+}
+
+void Ledger::_changed(bool edit) {
+  _saveSoon();
+  if (edit) ++edits_;
+  observers_.notify();
+  if (edit) editObservers_.notify();
+}
+
+void Ledger::_saveSoon() {
+  if (saveTimer_) scheduler_.cancel(*saveTimer_);
+  saveTimer_ = scheduler_.startTimer(kSaveDelayMs, [this] {
+    saveTimer_.reset();
+    saveNow();
+  });
+}
+
+std::string Ledger::headJson() const {
+  Object head;
+  head.append("v", 1);
+  head.append("cur", cur_ ? Value(*cur_) : Value());
+  head.append("cursor", cursor_);
+  head.append("last", last_ ? Value(*last_) : Value());
+  Array links(links_.begin(), links_.end());
+  head.append("links", std::move(links));
+  head.append("business", business_);
+  head.append("owner", owner_ ? Value(*owner_) : Value());
+  head.append("shared", shared_);
+  return toJson(Value(std::move(head)));
+}
+
+void Ledger::saveNow() {
+  if (saveTimer_) {
+    scheduler_.cancel(*saveTimer_);
+    saveTimer_.reset();
+  }
+  DocumentChanges changes;
+  changes.clearRecords = clearRecords_;
+  changes.removals = std::move(removedSeqs_);
+  changes.upserts.reserve(unsavedUids_.size());
+  for (const std::string& uid : unsavedUids_) {
+    Rec* rec = getMutable(uid);
+    if (!rec || !rec->unsaved) continue;
+    rec->unsaved = false;
+    changes.upserts.push_back({rec->seq, toJson(*rec, true)});
+  }
+  unsavedUids_.clear();
+  removedSeqs_.clear();
+  clearRecords_ = false;
+  std::string head = headJson();
+  if (head != savedHead_) {
+    changes.head = head;
+    savedHead_ = std::move(head);
+  }
+  if (!storage_) return;
+  if (changes.upserts.empty() && changes.removals.empty() && !changes.head &&
+      !changes.clearRecords)
+    return;
+  storage_->write(std::move(changes));
+}
+
+void Ledger::load() {
+  adopt(storage_ ? readStoredDocument(*storage_) : StoredDocument{});
+}
+
+void Ledger::adopt(StoredDocument doc) {
+  for (Rec& rec : doc.recs) {
+    const bool rewrite = doc.rewriteAll || rec.seq == 0;
+    Rec& stored = insert(std::move(rec));
+    if (rewrite) markUnsaved(stored);
+  }
+  removedSeqs_.insert(removedSeqs_.end(), doc.staleSeqs.begin(), doc.staleSeqs.end());
+  cur_ = std::move(doc.cur);
+  cursor_ = doc.cursor;
+  last_ = std::move(doc.last);
+  links_ = std::move(doc.links);
+  business_ = std::move(doc.business);
+  owner_ = std::move(doc.owner);
+  shared_ = std::move(doc.shared);
+  selectFirstBookIfCurrentGone();
+  // What was read is what is stored, unless reading had to change it.
+  if (!doc.rewriteAll) savedHead_ = headJson();
+  ready_ = true;
+  observers_.notify();
+}
+
+void Ledger::selectFirstBookIfCurrentGone() {
+  if (cur_) {
+    const Rec* current = get(*cur_);
+    if (current && !current->del) return;
+  }
+  const auto all = books();
+  cur_ = all.empty() ? std::nullopt : std::optional<std::string>(all.front()->uid);
+}
+
+void Ledger::update(std::string_view uid, const Object& patch) {
+  Rec* rec = getMutable(uid);
+  if (!rec || rec->del) return;
+  Object data = rec->data;
+  for (const Member& m : patch) data.set(m.key, m.value);
+  if (rec->k == "book" && patch.contains("currency"))
+    data.set("symbol", std::string(currencyOf(textOf(patch, "currency")).symbol));
+  rec->data = std::move(data);
+  _touch(*rec);
+  _changed();
+}
+
+UndoAction Ledger::deleteRecord(std::string_view uid) {
+  Rec* target = getMutable(uid);
+  if (!target) return [] {};
+
+  std::vector<Rec*> collected;
+  auto collect = [&](Rec& rec) {
+    if (!rec.del) collected.push_back(&rec);
+  };
+  collect(*target);
+  const std::string targetUid = target->uid;
+  for (auto& rec : recs_) {
+    if (!rec || rec.get() == target) continue;
+    const bool dependent =
+        (target->k == "book" && rec->book == targetUid) ||
+        (target->k == "party" && hangsOnParty(*rec) && rec->s("party") == targetUid) ||
+        (target->k == "bill" && rec->k == "entry" && rec->s("bill") == targetUid);
+    if (dependent) collect(*rec);
+  }
+
+  std::vector<std::pair<std::string, Object>> kept;
+  kept.reserve(collected.size());
+  for (Rec* rec : collected) {
+    kept.emplace_back(rec->uid, rec->data);
+    rec->del = true;
+    _touch(*rec);
+  }
+  const bool isBook = target->k == "book";
+  if (isBook && cur_ == targetUid) {
+    const auto remaining = books();
+    cur_ = remaining.empty() ? std::nullopt : std::optional<std::string>(remaining.front()->uid);
+  }
+  _changed();
+
+  return [this, kept = std::move(kept), isBook, targetUid] {
+    for (const auto& [recUid, data] : kept) {
+      Rec* rec = getMutable(recUid);
+      if (!rec) continue;
+      rec->del = false;
+      rec->data = data;
+      _touch(*rec);
+    }
+    if (isBook && get(targetUid)) cur_ = targetUid;
+    _changed();
+  };
+}
+
+void Ledger::clearAll() {
+  recs_.clear();
+  index_.clear();
+  unsavedUids_.clear();
+  removedSeqs_.clear();
+  clearRecords_ = true;
+  shared_ = Object{};
+  business_ = Object{};
+  links_.clear();
+  cur_.reset();
+  owner_.reset();
+  last_.reset();
+  cursor_ = 0;
+  _changed(false);
+  saveNow();
+  if (storage_) storage_->flush();
+}
+
+}  // namespace vk

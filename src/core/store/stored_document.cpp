@@ -1,0 +1,137 @@
+#include "core/store/stored_document.h"
+
+#include <simdjson.h>
+
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "core/ports/document_storage.h"
+#include "core/store/dates.h"
+#include "core/store/json.h"
+#include "core/store/json_simd.h"
+
+namespace vk {
+namespace {
+
+std::optional<std::string> optionalText(const Object& head, Key key) {
+  const Value* v = head.find(key);
+  if (v && v->isString()) return *v->string();
+  return std::nullopt;
+}
+
+// Keeps records unique by uid: a later one replaces the earlier in its place.
+class RecordCollector {
+ public:
+  explicit RecordCollector(StoredDocument& doc) : doc_(doc) {}
+
+  void add(Rec rec) {
+    if (auto found = positions_.find(rec.uid); found != positions_.end()) {
+      Rec& earlier = doc_.recs[found->second];
+      if (rec.seq != 0 && rec.seq != earlier.seq) doc_.staleSeqs.push_back(rec.seq);
+      rec.seq = earlier.seq;
+      earlier = std::move(rec);
+      return;
+    }
+    positions_.emplace(rec.uid, doc_.recs.size());
+    doc_.recs.push_back(std::move(rec));
+  }
+
+ private:
+  StoredDocument& doc_;
+  std::unordered_map<std::string, std::size_t> positions_;
+};
+
+// Reads one record element; interning may refuse an absurd number of field names.
+std::optional<Rec> readRecord(simdjson::dom::element element) {
+  try {
+    return recFromJson(element);
+  } catch (const std::length_error&) {
+    return std::nullopt;
+  }
+}
+
+// An older document held its records inline under "recs".
+void readInlineRecords(DocumentStorage& storage, std::string_view headText,
+                       RecordCollector& records, StoredDocument& doc) {
+  simdjson::dom::parser parser;
+  simdjson::padded_string padded(headText);
+  simdjson::dom::element root;
+  simdjson::dom::array recs;
+  if (parser.parse(padded).get(root) != simdjson::SUCCESS ||
+      root["recs"].get_array().get(recs) != simdjson::SUCCESS)
+    return;
+  bool lost = false;
+  for (auto element : recs) {
+    if (auto rec = readRecord(element)) {
+      records.add(std::move(*rec));
+    } else {
+      lost = true;
+    }
+  }
+  if (lost) storage.setAside("document", headText, std::nullopt);
+  doc.rewriteAll = true;
+}
+
+}  // namespace
+
+void readHead(const Value& headValue, StoredDocument& doc) {
+  const Object* head = headValue.object();
+  if (!head) return;
+  doc.cur = optionalText(*head, "cur");
+  if (const Value* cursor = head->find("cursor"); cursor && cursor->isNumber()) {
+    const double d = std::trunc(cursor->number());
+    doc.cursor = cursor->integer() ? *cursor->integer()
+                                   : static_cast<std::int64_t>(std::clamp(d, -9.2e18, 9.2e18));
+  }
+  if (auto last = optionalText(*head, "last"); last && parseIsoLocal(*last)) doc.last = last;
+  if (const Value* links = head->find("links"); links && links->array()) {
+    for (const Value& link : *links->array()) {
+      std::string text = link.text();
+      if (std::find(doc.links.begin(), doc.links.end(), text) == doc.links.end())
+        doc.links.push_back(std::move(text));
+    }
+  }
+  if (const Value* business = head->find("business"); business && business->object())
+    doc.business = *business->object();
+  if (const Value* shared = head->find("shared"); shared && shared->object())
+    doc.shared = *shared->object();
+  doc.owner = optionalText(*head, "owner");
+}
+
+StoredDocument readStoredDocument(DocumentStorage& storage) {
+  StoredDocument doc;
+  RecordCollector records(doc);
+
+  if (const auto headText = storage.readHead()) {
+    std::optional<Value> head;
+    try {
+      head = parseJson(*headText);
+    } catch (const std::length_error&) {
+      head.reset();
+    }
+    if (head && head->object()) {
+      readHead(*head, doc);
+      if (head->object()->contains("recs")) readInlineRecords(storage, *headText, records, doc);
+    } else {
+      storage.setAside("document", *headText, std::nullopt);
+    }
+  }
+
+  simdjson::dom::parser parser;
+  storage.readRows([&](std::int64_t seq, std::string_view json) {
+    simdjson::dom::element element;
+    std::optional<Rec> rec;
+    if (parser.parse(json.data(), json.size(), true).get(element) == simdjson::SUCCESS)
+      rec = readRecord(element);
+    if (!rec) {
+      storage.setAside("record", json, seq);
+      return;
+    }
+    rec->seq = seq;
+    records.add(std::move(*rec));
+  });
+  return doc;
+}
+
+}  // namespace vk

@@ -1,0 +1,40 @@
+// Reading the stored document back into memory. Done apart from the store itself, so that the
+// program can read and parse a large khata off the event loop and then adopt the result.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/store/rec.h"
+
+namespace vk {
+
+class DocumentStorage;
+
+struct StoredDocument {
+  std::vector<Rec> recs;  // insertion order; each with its storage seq
+  std::optional<std::string> cur;
+  std::int64_t cursor = 0;
+  std::optional<std::string> last;
+  std::vector<std::string> links;
+  Object business;
+  std::optional<std::string> owner;
+  Object shared;
+  // Rows whose uid a later row took over; the next save drops them.
+  std::vector<std::int64_t> staleSeqs;
+  // The records came from a document written whole as one text: the next save writes them
+  // all as rows.
+  bool rewriteAll = false;
+};
+
+// Reads what can be read. Text that cannot be read is set aside in the storage (kept, never
+// written over) and reading goes on with the rest.
+StoredDocument readStoredDocument(DocumentStorage& storage);
+
+// The document's head (everything but the records) from its JSON object; fields of the wrong
+// type are left at their defaults.
+void readHead(const Value& head, StoredDocument& into);
+
+}  // namespace vk

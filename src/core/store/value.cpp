@@ -1,0 +1,128 @@
+#include "core/store/value.h"
+
+#include <array>
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <unordered_map>
+
+#include "core/store/json.h"
+
+namespace vk {
+namespace {
+
+// Key names live in fixed-size chunks that never move, so a reader holding an id can look its
+// name up without a lock while another thread interns new keys.
+class KeyPool {
+ public:
+  static constexpr std::uint32_t kChunkBits = 10;
+  static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
+  static constexpr std::uint32_t kMaxChunks = 4096;
+
+  KeyPool() { intern(""); }
+
+  std::uint32_t intern(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    if (auto it = ids_.find(name); it != ids_.end()) return it->second;
+    const std::uint32_t id = count_;
+    const std::uint32_t chunk = id >> kChunkBits;
+    if (chunk >= kMaxChunks) throw std::length_error("too many distinct field names");
+    if (!chunks_[chunk]) chunks_[chunk] = std::make_unique<std::string[]>(kChunkSize);
+    std::string& slot = chunks_[chunk][id & (kChunkSize - 1)];
+    slot = std::string(name);
+    ids_.emplace(std::string_view(slot), id);
+    ++count_;
+    return id;
+  }
+
+  std::string_view name(std::uint32_t id) const {
+    return chunks_[id >> kChunkBits][id & (kChunkSize - 1)];
+  }
+
+ private:
+  std::mutex mutex_;
+  std::uint32_t count_ = 0;
+  std::unordered_map<std::string_view, std::uint32_t> ids_;
+  std::array<std::unique_ptr<std::string[]>, kMaxChunks> chunks_;
+};
+
+KeyPool& pool() {
+  static KeyPool instance;
+  return instance;
+}
+
+}  // namespace
+
+Key::Key(std::string_view name) : id_(pool().intern(name)) {}
+
+std::string_view Key::name() const { return pool().name(id_); }
+
+Object::Object(std::initializer_list<Member> members) {
+  members_.reserve(members.size());
+  for (const Member& m : members) set(m.key, m.value);
+}
+
+const Value* Object::find(Key key) const {
+  for (const Member& m : members_)
+    if (m.key == key) return &m.value;
+  return nullptr;
+}
+
+Value* Object::find(Key key) {
+  for (Member& m : members_)
+    if (m.key == key) return &m.value;
+  return nullptr;
+}
+
+void Object::set(Key key, Value value) {
+  if (Value* existing = find(key)) {
+    *existing = std::move(value);
+    return;
+  }
+  members_.push_back(Member{key, std::move(value)});
+}
+
+void Object::append(Key key, Value value) { members_.push_back(Member{key, std::move(value)}); }
+
+bool Object::erase(Key key) {
+  for (auto it = members_.begin(); it != members_.end(); ++it) {
+    if (it->key == key) {
+      members_.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool operator==(const Object& a, const Object& b) { return a.members_ == b.members_; }
+
+double Value::number() const {
+  if (const auto* i = integer()) return static_cast<double>(*i);
+  if (const auto* d = floating()) return *d;
+  return 0.0;
+}
+
+std::string Value::text() const {
+  switch (type()) {
+    case Type::Null:
+      return {};
+    case Type::String:
+      return *string();
+    case Type::Bool:
+      return isTrue() ? "true" : "false";
+    default: {
+      std::string out;
+      writeJson(out, *this);
+      return out;
+    }
+  }
+}
+
+std::string textOf(const Object& data, Key key, std::string_view fallback) {
+  const Value* v = data.find(key);
+  if (!v || v->isNull()) return std::string(fallback);
+  return v->text();
+}
+
+}  // namespace vk
