@@ -161,10 +161,12 @@ int run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
 
   Context context{ledger, {globals->rest.begin() + 1, globals->rest.end()}, out, err};
   Status status = command->run(context);
-  if (status == kUsage) err << "usage: vantro-cli " << command->name << ' ' << command->usage << '\n';
+  if (status == kUsage)
+    err << "usage: vantro-cli " << command->name << ' ' << command->usage << '\n';
 
   // --book chooses the book for this run only; the application keeps its own choice.
-  if (globals->book && storedCurrent && ledger.get(*storedCurrent) && !ledger.get(*storedCurrent)->del)
+  if (globals->book && storedCurrent && ledger.get(*storedCurrent) &&
+      !ledger.get(*storedCurrent)->del)
     ledger.selectBook(*storedCurrent);
   ledger.saveNow();
   store->flush();

@@ -30,14 +30,35 @@ constexpr std::array<Language, 17> kLanguages{{
     {"doi", "डोगरी", "डो"},
 }};
 
-constexpr std::array<std::string_view, 27> kPdfLabels{
-    "Account statement", "Opening balance", "Date", "Details", "You gave", "You got",
-    "Balance", "Amount due", "Advance", "Account fully settled. Thank you!", "Pay by UPI",
-    "Khata report", "You'll get", "You'll give", "Collected", "Receivables by age (days)",
-    "Balances", "Name", "Phone", "Type", "Cashbook", "Cash in", "Cash out", "Cash in hand",
-    "customer", "supplier", "personal"};
+constexpr std::array<std::string_view, 27> kPdfLabels{"Account statement",
+                                                      "Opening balance",
+                                                      "Date",
+                                                      "Details",
+                                                      "You gave",
+                                                      "You got",
+                                                      "Balance",
+                                                      "Amount due",
+                                                      "Advance",
+                                                      "Account fully settled. Thank you!",
+                                                      "Pay by UPI",
+                                                      "Khata report",
+                                                      "You'll get",
+                                                      "You'll give",
+                                                      "Collected",
+                                                      "Receivables by age (days)",
+                                                      "Balances",
+                                                      "Name",
+                                                      "Phone",
+                                                      "Type",
+                                                      "Cashbook",
+                                                      "Cash in",
+                                                      "Cash out",
+                                                      "Cash in hand",
+                                                      "customer",
+                                                      "supplier",
+                                                      "personal"};
 
-constexpr std::array<std::string_view, 8> kDocumentScriptLanguages{"en", "hi", "mr", "ne",
+constexpr std::array<std::string_view, 8> kDocumentScriptLanguages{"en", "hi",  "mr",  "ne",
                                                                    "sa", "mai", "kok", "doi"};
 
 const std::string kAppLangKey = "app_lang";
@@ -49,7 +70,9 @@ Translator*& active() {
 
 }  // namespace
 
-std::span<const Language> languages() { return kLanguages; }
+std::span<const Language> languages() {
+  return kLanguages;
+}
 
 bool isLanguage(std::string_view code) {
   for (const Language& l : kLanguages)
@@ -103,8 +126,12 @@ std::string Translator::translate(std::string_view text) const {
   return found == language->second.end() ? std::string(text) : found->second;
 }
 
-void setActiveTranslator(Translator* translator) { active() = translator; }
-Translator* activeTranslator() { return active(); }
+void setActiveTranslator(Translator* translator) {
+  active() = translator;
+}
+Translator* activeTranslator() {
+  return active();
+}
 
 void initI18n(const std::string& assetPath, Prefs* prefs) {
   if (!active()) return;
@@ -118,7 +145,9 @@ std::string t(std::string_view text) {
   return active() ? active()->translate(text) : std::string(text);
 }
 
-std::string appLang() { return active() ? active()->lang() : "en"; }
+std::string appLang() {
+  return active() ? active()->lang() : "en";
+}
 
 void setLang(std::string_view code) {
   if (active()) active()->setLang(code);

@@ -8,32 +8,24 @@ namespace vk {
 namespace {
 
 constexpr std::array<Currency, 21> kCurrencies{{
-    {"INR", "₹", "Indian Rupee", true, 2},
-    {"PKR", "Rs", "Pakistani Rupee", true, 2},
-    {"BDT", "৳", "Bangladeshi Taka", true, 2},
-    {"NPR", "रु", "Nepalese Rupee", true, 2},
-    {"LKR", "Rs", "Sri Lankan Rupee", false, 2},
-    {"AED", "AED", "UAE Dirham", false, 2},
-    {"SAR", "SAR", "Saudi Riyal", false, 2},
-    {"QAR", "QAR", "Qatari Riyal", false, 2},
-    {"KWD", "KWD", "Kuwaiti Dinar", false, 3},
-    {"OMR", "OMR", "Omani Rial", false, 3},
-    {"USD", "$", "US Dollar", false, 2},
-    {"EUR", "€", "Euro", false, 2},
-    {"GBP", "£", "British Pound", false, 2},
-    {"CAD", "C$", "Canadian Dollar", false, 2},
-    {"AUD", "A$", "Australian Dollar", false, 2},
-    {"SGD", "S$", "Singapore Dollar", false, 2},
-    {"MYR", "RM", "Malaysian Ringgit", false, 2},
-    {"IDR", "Rp", "Indonesian Rupiah", false, 0},
-    {"KES", "KSh", "Kenyan Shilling", false, 2},
-    {"NGN", "₦", "Nigerian Naira", false, 2},
+    {"INR", "₹", "Indian Rupee", true, 2},        {"PKR", "Rs", "Pakistani Rupee", true, 2},
+    {"BDT", "৳", "Bangladeshi Taka", true, 2},    {"NPR", "रु", "Nepalese Rupee", true, 2},
+    {"LKR", "Rs", "Sri Lankan Rupee", false, 2},  {"AED", "AED", "UAE Dirham", false, 2},
+    {"SAR", "SAR", "Saudi Riyal", false, 2},      {"QAR", "QAR", "Qatari Riyal", false, 2},
+    {"KWD", "KWD", "Kuwaiti Dinar", false, 3},    {"OMR", "OMR", "Omani Rial", false, 3},
+    {"USD", "$", "US Dollar", false, 2},          {"EUR", "€", "Euro", false, 2},
+    {"GBP", "£", "British Pound", false, 2},      {"CAD", "C$", "Canadian Dollar", false, 2},
+    {"AUD", "A$", "Australian Dollar", false, 2}, {"SGD", "S$", "Singapore Dollar", false, 2},
+    {"MYR", "RM", "Malaysian Ringgit", false, 2}, {"IDR", "Rp", "Indonesian Rupiah", false, 0},
+    {"KES", "KSh", "Kenyan Shilling", false, 2},  {"NGN", "₦", "Nigerian Naira", false, 2},
     {"ZAR", "R", "South African Rand", false, 2},
 }};
 
 }  // namespace
 
-std::span<const Currency> currencies() { return kCurrencies; }
+std::span<const Currency> currencies() {
+  return kCurrencies;
+}
 
 const Currency& currencyOf(std::string_view code) {
   for (const Currency& c : kCurrencies)

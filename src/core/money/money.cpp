@@ -99,7 +99,8 @@ std::string dayLabel(std::string_view date, Date today) {
   if (!d) return std::string(date);
   if (*d == today) return t("Today");
   if (*d == today.plusDays(-1)) return t("Yesterday");
-  return std::to_string(d->day()) + " " + t(kMonths[d->month() - 1]) + " " + std::to_string(d->year());
+  return std::to_string(d->day()) + " " + t(kMonths[d->month() - 1]) + " " +
+         std::to_string(d->year());
 }
 
 }  // namespace vk

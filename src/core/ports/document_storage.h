@@ -30,7 +30,8 @@ class DocumentStorage {
   // "recs", as older saves wrote it.
   virtual std::optional<std::string> readHead() = 0;
   // Calls back with each stored record row in insertion order.
-  virtual void readRows(const std::function<void(std::int64_t seq, std::string_view json)>& row) = 0;
+  virtual void readRows(
+      const std::function<void(std::int64_t seq, std::string_view json)>& row) = 0;
   // Moves text that could not be read out of the way, kept for rescue, and drops it from the
   // document so that no later save writes over it.
   virtual void setAside(std::string_view what, std::string_view content,

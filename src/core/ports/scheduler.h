@@ -34,7 +34,8 @@ class ManualScheduler : public Scheduler {
     for (;;) {
       auto next = timers_.end();
       for (auto it = timers_.begin(); it != timers_.end(); ++it)
-        if (it->second.dueMs <= until && (next == timers_.end() || it->second.dueMs < next->second.dueMs))
+        if (it->second.dueMs <= until &&
+            (next == timers_.end() || it->second.dueMs < next->second.dueMs))
           next = it;
       if (next == timers_.end()) break;
       nowMs_ = next->second.dueMs;

@@ -38,11 +38,13 @@ ImportResult Ledger::importBackup(std::string_view backupText) {
   }
   simdjson::dom::element recsField;
   simdjson::dom::array recs;
+  bool hasRecs = false;
   if (object["recs"].get(recsField) == simdjson::SUCCESS) {
-    if (recsField.get_array().get(recs) != simdjson::SUCCESS) result.failed = true;
+    hasRecs = recsField.get_array().get(recs) == simdjson::SUCCESS;
+    result.failed = !hasRecs;
   }
 
-  if (!result.failed) {
+  if (hasRecs) {
     for (auto element : recs) {
       std::optional<Rec> rec;
       try {

@@ -40,7 +40,9 @@ Date Date::fromCivil(int year, unsigned month, unsigned day) {
   return Date{static_cast<std::int32_t>(d.time_since_epoch().count())};
 }
 
-int Date::year() const { return int(year_month_day{sys_days{std::chrono::days{days}}}.year()); }
+int Date::year() const {
+  return int(year_month_day{sys_days{std::chrono::days{days}}}.year());
+}
 unsigned Date::month() const {
   return unsigned(year_month_day{sys_days{std::chrono::days{days}}}.month());
 }

@@ -25,7 +25,9 @@ struct Date {
 };
 
 // Whole days from a to b (negative when b is earlier).
-inline std::int32_t daysBetween(Date a, Date b) { return b.days - a.days; }
+inline std::int32_t daysBetween(Date a, Date b) {
+  return b.days - a.days;
+}
 
 // The local calendar date of a moment given in milliseconds since the epoch.
 Date localDateOf(std::int64_t epochMs);

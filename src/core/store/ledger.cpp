@@ -27,7 +27,9 @@ Ledger::~Ledger() {
   if (saveTimer_) scheduler_.cancel(*saveTimer_);
 }
 
-Date Ledger::today() const { return clock_.today(); }
+Date Ledger::today() const {
+  return clock_.today();
+}
 
 const Rec* Ledger::get(std::string_view uid) const {
   const auto found = index_.find(uid);
@@ -128,8 +130,7 @@ void Ledger::saveNow() {
     savedHead_ = std::move(head);
   }
   if (!storage_) return;
-  if (changes.upserts.empty() && changes.removals.empty() && !changes.head &&
-      !changes.clearRecords)
+  if (changes.upserts.empty() && changes.removals.empty() && !changes.head && !changes.clearRecords)
     return;
   storage_->write(std::move(changes));
 }
@@ -154,7 +155,7 @@ void Ledger::adopt(StoredDocument doc) {
   shared_ = std::move(doc.shared);
   selectFirstBookIfCurrentGone();
   // What was read is what is stored, unless reading had to change it.
-  if (!doc.rewriteAll) savedHead_ = headJson();
+  if (!doc.rewriteHead) savedHead_ = headJson();
   ready_ = true;
   observers_.notify();
 }

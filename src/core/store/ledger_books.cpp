@@ -19,7 +19,9 @@ std::vector<const Rec*> Ledger::books() const {
   return result;
 }
 
-const Rec* Ledger::book() const { return cur_ ? get(*cur_) : nullptr; }
+const Rec* Ledger::book() const {
+  return cur_ ? get(*cur_) : nullptr;
+}
 
 void Ledger::selectBook(std::string_view uid) {
   const Rec* rec = get(uid);
@@ -58,16 +60,22 @@ std::string Ledger::roleFor(std::optional<std::string_view> bookUid) const {
   return role->text();
 }
 
-bool Ledger::canWrite() const { return roleFor() != "viewer"; }
+bool Ledger::canWrite() const {
+  return roleFor() != "viewer";
+}
 
 bool Ledger::canDelete() const {
   const std::string role = roleFor();
   return role == "owner" || role == "manager";
 }
 
-bool Ledger::canSeeReports() const { return roleFor() != "staff"; }
+bool Ledger::canSeeReports() const {
+  return roleFor() != "staff";
+}
 
-bool Ledger::isOwnBook() const { return roleFor() == "owner"; }
+bool Ledger::isOwnBook() const {
+  return roleFor() == "owner";
+}
 
 const Currency& Ledger::currencyFor(std::optional<std::string_view> bookUid) const {
   const std::string uid = bookUid ? std::string(*bookUid) : cur_.value_or("");

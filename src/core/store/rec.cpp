@@ -77,7 +77,8 @@ std::optional<Rec> recFromJson(simdjson::dom::element element) {
     if (!field.is_number()) return std::nullopt;
     rec.ts = truncatedTs(field);
   }
-  if (object["del"].get(field) == simdjson::SUCCESS) rec.del = field.is_bool() && field.get_bool().value_unsafe();
+  if (object["del"].get(field) == simdjson::SUCCESS)
+    rec.del = field.is_bool() && field.get_bool().value_unsafe();
   if (object["dirty"].get(field) == simdjson::SUCCESS)
     rec.dirty = field.is_bool() && field.get_bool().value_unsafe();
   if (object["data"].get(field) == simdjson::SUCCESS && !field.is_null()) {

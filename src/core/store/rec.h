@@ -30,7 +30,9 @@ struct Rec {
   bool unsaved = false;
 
   // A data field as text, or the fallback when it is absent or null.
-  std::string s(Key key, std::string_view fallback = "") const { return textOf(data, key, fallback); }
+  std::string s(Key key, std::string_view fallback = "") const {
+    return textOf(data, key, fallback);
+  }
 };
 
 // The record's JSON form, keys in the order k, uid, book, ts, del, data, dirty.

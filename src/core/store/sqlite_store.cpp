@@ -155,12 +155,15 @@ bool SqliteStore::remove(std::string_view key) {
   return q.bind(1, key).run();
 }
 
-std::optional<std::string> SqliteStore::readHead() { return text(kDocumentKey); }
+std::optional<std::string> SqliteStore::readHead() {
+  return text(kDocumentKey);
+}
 
 void SqliteStore::readRows(const std::function<void(std::int64_t, std::string_view)>& row) {
   Statement q(reader_, "SELECT seq, json FROM records ORDER BY seq");
   int rc = SQLITE_ERROR;
-  while ((rc = q.step()) == SQLITE_ROW) row(sqlite3_column_int64(q.get(), 0), columnText(q.get(), 1));
+  while ((rc = q.step()) == SQLITE_ROW)
+    row(sqlite3_column_int64(q.get(), 0), columnText(q.get(), 1));
   if (rc != SQLITE_DONE) keepDamagedCopy();
 }
 

@@ -71,6 +71,7 @@ void readInlineRecords(DocumentStorage& storage, std::string_view headText,
   }
   if (lost) storage.setAside("document", headText, std::nullopt);
   doc.rewriteAll = true;
+  doc.rewriteHead = true;
 }
 
 }  // namespace
@@ -115,6 +116,7 @@ StoredDocument readStoredDocument(DocumentStorage& storage) {
       if (head->object()->contains("recs")) readInlineRecords(storage, *headText, records, doc);
     } else {
       storage.setAside("document", *headText, std::nullopt);
+      doc.rewriteHead = true;
     }
   }
 

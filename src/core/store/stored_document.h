@@ -27,6 +27,8 @@ struct StoredDocument {
   // The records came from a document written whole as one text: the next save writes them
   // all as rows.
   bool rewriteAll = false;
+  // The stored head could not be read (or held the records): the next save writes it anew.
+  bool rewriteHead = false;
 };
 
 // Reads what can be read. Text that cannot be read is set aside in the storage (kept, never

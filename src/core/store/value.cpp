@@ -56,7 +56,9 @@ KeyPool& pool() {
 
 Key::Key(std::string_view name) : id_(pool().intern(name)) {}
 
-std::string_view Key::name() const { return pool().name(id_); }
+std::string_view Key::name() const {
+  return pool().name(id_);
+}
 
 Object::Object(std::initializer_list<Member> members) {
   members_.reserve(members.size());
@@ -83,7 +85,9 @@ void Object::set(Key key, Value value) {
   members_.push_back(Member{key, std::move(value)});
 }
 
-void Object::append(Key key, Value value) { members_.push_back(Member{key, std::move(value)}); }
+void Object::append(Key key, Value value) {
+  members_.push_back(Member{key, std::move(value)});
+}
 
 bool Object::erase(Key key) {
   for (auto it = members_.begin(); it != members_.end(); ++it) {
@@ -95,7 +99,9 @@ bool Object::erase(Key key) {
   return false;
 }
 
-bool operator==(const Object& a, const Object& b) { return a.members_ == b.members_; }
+bool operator==(const Object& a, const Object& b) {
+  return a.members_ == b.members_;
+}
 
 double Value::number() const {
   if (const auto* i = integer()) return static_cast<double>(*i);

@@ -64,16 +64,16 @@ class Value {
   enum class Type : std::uint8_t { Null, Bool, Int, Double, String, Array, Object };
 
   Value() = default;
-  Value(std::nullptr_t) {}                                       // NOLINT
-  Value(bool b) : v_(b) {}                                       // NOLINT
-  Value(int i) : v_(std::int64_t{i}) {}                          // NOLINT
-  Value(std::int64_t i) : v_(i) {}                               // NOLINT
-  Value(double d) : v_(d) {}                                     // NOLINT
-  Value(std::string s) : v_(std::move(s)) {}                     // NOLINT
-  Value(std::string_view s) : v_(std::string(s)) {}              // NOLINT
-  Value(const char* s) : v_(std::string(s)) {}                   // NOLINT
-  Value(vk::Array a) : v_(std::move(a)) {}                       // NOLINT
-  Value(vk::Object o) : v_(std::move(o)) {}                      // NOLINT
+  Value(std::nullptr_t) {}                           // NOLINT
+  Value(bool b) : v_(b) {}                           // NOLINT
+  Value(int i) : v_(std::int64_t{i}) {}              // NOLINT
+  Value(std::int64_t i) : v_(i) {}                   // NOLINT
+  Value(double d) : v_(d) {}                         // NOLINT
+  Value(std::string s) : v_(std::move(s)) {}         // NOLINT
+  Value(std::string_view s) : v_(std::string(s)) {}  // NOLINT
+  Value(const char* s) : v_(std::string(s)) {}       // NOLINT
+  Value(vk::Array a) : v_(std::move(a)) {}           // NOLINT
+  Value(vk::Object o) : v_(std::move(o)) {}          // NOLINT
 
   Type type() const { return static_cast<Type>(v_.index()); }
   bool isNull() const { return type() == Type::Null; }
@@ -112,8 +112,12 @@ struct Member {
   }
 };
 
-inline std::vector<Member>::const_iterator Object::begin() const { return members_.begin(); }
-inline std::vector<Member>::const_iterator Object::end() const { return members_.end(); }
+inline std::vector<Member>::const_iterator Object::begin() const {
+  return members_.begin();
+}
+inline std::vector<Member>::const_iterator Object::end() const {
+  return members_.end();
+}
 
 // Text of a data field, or the fallback when it is absent or null: how every reader of record
 // data looks at a field.

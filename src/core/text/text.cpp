@@ -5,7 +5,9 @@
 
 namespace vk {
 namespace {
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
 }  // namespace
 
 std::string_view trimmed(std::string_view s) {
@@ -14,7 +16,9 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-std::string trim(std::string_view s) { return std::string(trimmed(s)); }
+std::string trim(std::string_view s) {
+  return std::string(trimmed(s));
+}
 
 std::string lowerAscii(std::string_view s) {
   std::string out(s);
@@ -47,7 +51,8 @@ std::optional<double> parseDouble(std::string_view s) {
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {
   if (from.empty()) return text;
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
 }

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "core/store/json.h"
+#include "core/store/rec.h"
+
+namespace vk {
+namespace {
+
+TEST(Json, WritesBackWhatItReadInTheSameOrderAndForm) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {R"({"b":1,"a":2})", R"({"b":1,"a":2})"},
+      {R"({"gst":18.0,"rate":0.25,"n":-3,"big":1e300})",
+       R"({"gst":18.0,"rate":0.25,"n":-3,"big":1e+300})"},
+      {R"({"x":null,"t":true,"f":false,"l":[1,"a",{"k":[]}]})",
+       R"({"x":null,"t":true,"f":false,"l":[1,"a",{"k":[]}]})"},
+      {R"({"s":"₹ \"q\" \\ \n \u0001"})", R"({"s":"₹ \"q\" \\ \n \u0001"})"},
+      // A repeated name keeps its first place and takes the last value.
+      {R"({"a":1,"b":2,"a":3})", R"({"a":3,"b":2})"},
+  };
+  for (const Case& c : cases) {
+    const auto v = parseJson(c.in);
+    ASSERT_TRUE(v) << c.in;
+    EXPECT_EQ(toJson(*v), c.out) << c.in;
+  }
+}
+
+TEST(Json, RefusesTextThatIsNotJson) {
+  for (std::string_view bad : {"", "{", "{\"a\":}", "nul", "{\"a\":1} x", "\"\xff\xfe\""})
+    EXPECT_FALSE(parseJson(bad)) << bad;
+}
+
+TEST(Json, ReadsHugeObjectsWithRepeatedNamesWithoutLosingOrder) {
+  std::string text = "{";
+  for (int i = 0; i < 200; ++i)
+    text += "\"k" + std::to_string(i % 100) + "\":" + std::to_string(i) + ",";
+  text.back() = '}';
+  const auto v = parseJson(text);
+  ASSERT_TRUE(v && v->object());
+  EXPECT_EQ(v->object()->size(), 100u);
+  EXPECT_EQ(v->object()->begin()->key.name(), "k0");
+  EXPECT_EQ(textOf(*v->object(), "k5"), "105");
+}
+
+TEST(Json, FieldTextFallsBackForMissingAndNull) {
+  const Object data{{"a", "x"}, {"n", nullptr}, {"d", 18.0}, {"i", 7}, {"b", true}};
+  EXPECT_EQ(textOf(data, "a"), "x");
+  EXPECT_EQ(textOf(data, "n", "fb"), "fb");
+  EXPECT_EQ(textOf(data, "missing", "fb"), "fb");
+  EXPECT_EQ(textOf(data, "missing"), "");
+  EXPECT_EQ(textOf(data, "d"), "18.0");
+  EXPECT_EQ(textOf(data, "i"), "7");
+  EXPECT_EQ(textOf(data, "b"), "true");
+}
+
+TEST(RecJson, ReadsTheFieldsAsTheStoreDefinesThem) {
+  struct Case {
+    const char* in;
+    bool readable;
+    const char* out;  // written back with "dirty"
+  };
+  const Case cases[] = {
+      {R"({"k":"party","uid":"u1","book":"b","ts":5,"del":true,"data":{"name":"A"},"dirty":true})",
+       true,
+       R"({"k":"party","uid":"u1","book":"b","ts":5,"del":true,"data":{"name":"A"},"dirty":true})"},
+      // Absent or null book, absent ts and data; flags only from the literal true.
+      {R"({"uid":"u2","k":"entry","del":"true","dirty":1})", true,
+       R"({"k":"entry","uid":"u2","book":"","ts":0,"del":false,"data":{},"dirty":false})"},
+      {R"({"k":"entry","uid":"u3","book":null,"ts":12.9,"data":null})", true,
+       R"({"k":"entry","uid":"u3","book":"","ts":12,"del":false,"data":{},"dirty":false})"},
+      {R"({"k":"entry","uid":"u4","ts":-1e300})", true,
+       R"({"k":"entry","uid":"u4","book":"","ts":-9200000000000000000,"del":false,"data":{},"dirty":false})"},
+      {R"({"uid":"u5"})", false, ""},
+      {R"({"k":"entry","uid":5})", false, ""},
+      {R"({"k":"entry","uid":"u6","data":[1]})", false, ""},
+      {R"({"k":"entry","uid":"u7","ts":"5"})", false, ""},
+      {R"({"k":"entry","uid":"u8","book":3})", false, ""},
+      {R"(["k","uid"])", false, ""},
+  };
+  for (const Case& c : cases) {
+    const auto rec = recFromJson(std::string_view(c.in));
+    ASSERT_EQ(rec.has_value(), c.readable) << c.in;
+    if (rec) {
+      EXPECT_EQ(toJson(*rec, true), c.out);
+    }
+  }
+}
+
+TEST(RecJson, BackupFormLeavesOutDirty) {
+  Rec rec;
+  rec.k = "book";
+  rec.uid = rec.book = "b1";
+  rec.ts = 9;
+  rec.dirty = true;
+  EXPECT_EQ(toJson(rec, false),
+            R"({"k":"book","uid":"b1","book":"b1","ts":9,"del":false,"data":{}})");
+}
+
+}  // namespace
+}  // namespace vk
