@@ -68,6 +68,7 @@ ImportResult Ledger::importBackup(std::string_view backupText) {
         existing->data = std::move(rec->data);
         existing->dirty = true;
         markUnsaved(*existing);
+        index_.file(*existing);
       } else {
         markUnsaved(insert(std::move(*rec)));
       }

@@ -32,13 +32,13 @@ Date Ledger::today() const {
 }
 
 const Rec* Ledger::get(std::string_view uid) const {
-  const auto found = index_.find(uid);
-  return found == index_.end() ? nullptr : found->second;
+  const auto found = byUid_.find(uid);
+  return found == byUid_.end() ? nullptr : found->second;
 }
 
 Rec* Ledger::getMutable(std::string_view uid) {
-  const auto found = index_.find(uid);
-  return found == index_.end() ? nullptr : found->second;
+  const auto found = byUid_.find(uid);
+  return found == byUid_.end() ? nullptr : found->second;
 }
 
 Rec& Ledger::insert(Rec rec) {
@@ -46,7 +46,8 @@ Rec& Ledger::insert(Rec rec) {
   nextSeq_ = std::max(nextSeq_, rec.seq + 1);
   recs_.push_back(std::make_unique<Rec>(std::move(rec)));
   Rec& stored = *recs_.back();
-  index_[stored.uid] = &stored;
+  byUid_[stored.uid] = &stored;
+  index_.file(stored);
   return stored;
 }
 
@@ -75,6 +76,7 @@ void Ledger::_touch(Rec& rec) {
   rec.ts = std::max(clock_.nowMs(), rec.ts + 1);
   rec.dirty = true;
   markUnsaved(rec);
+  index_.file(rec);
 }
 
 void Ledger::_changed(bool edit) {
@@ -229,6 +231,7 @@ UndoAction Ledger::deleteRecord(std::string_view uid) {
 
 void Ledger::clearAll() {
   recs_.clear();
+  byUid_.clear();
   index_.clear();
   unsavedUids_.clear();
   removedSeqs_.clear();

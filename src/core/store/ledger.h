@@ -2,6 +2,7 @@
 // generic operations on records (create, touch, update, delete with undo, save, load, backup).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,7 +15,9 @@
 #include "core/money/currency.h"
 #include "core/store/dates.h"
 #include "core/store/observers.h"
+#include "core/store/party_status.h"
 #include "core/store/rec.h"
+#include "core/store/record_index.h"
 #include "core/store/stored_document.h"
 
 namespace vk {
@@ -46,7 +49,7 @@ class Ledger {
     for (const auto& rec : recs_)
       if (rec) f(*rec);
   }
-  std::size_t size() const { return index_.size(); }
+  std::size_t size() const { return byUid_.size(); }
 
   bool ready() const { return ready_; }
   std::int64_t edits() const { return edits_; }
@@ -84,6 +87,68 @@ class Ledger {
   const Currency& currency() const { return currencyFor(); }
   bool linked(std::string_view bookUid, std::string_view target) const;
 
+  // --- Parties, entries and balances -------------------------------------------------------
+  // Parties of the current book that are not deleted, in insertion order.
+  std::vector<const Rec*> parties() const;
+  struct EntryOptions {
+    std::optional<Date> date;  // default today
+    std::optional<std::string> due;
+    std::string mode;
+    std::string category;
+  };
+  std::string addParty(std::string_view name, std::string_view phone, std::string_view type,
+                       const Object& extra = {}, std::int64_t openingMinor = 0);
+  std::string addEntry(std::int64_t amountMinor, std::string_view note,
+                       std::optional<std::string_view> party, std::string_view type,
+                       const EntryOptions& options = {});
+  // The party's entries that are not deleted (of any book), ordered by date and time stamp.
+  const std::vector<const Rec*>& entriesOf(std::string_view party);
+  // An entry's amount with the decimals of its own book's currency.
+  std::int64_t amountOf(const Rec& entry) const;
+  PartyStatus status(std::string_view party);
+  KhataTotals totals();
+  // Money received from customers (not suppliers) between the two days, both included.
+  std::int64_t collected(Date from, Date to) const;
+  // Positive balances by the age of their oldest unpaid credit: up to 30 days, 31-60, 61-90,
+  // 91-180, older.
+  std::array<std::int64_t, 5> ageing();
+  std::vector<const Rec*> cashEntries() const;
+  // Cash in hand at the end of the day.
+  std::int64_t cashBalance(Date day) const;
+
+  // --- Recurring entries -------------------------------------------------------------------
+  std::string addRule(std::int64_t amountMinor, std::string_view every, Date first,
+                      std::string_view note, std::string_view party, std::string_view type);
+  // The rules of a book that are not deleted, in insertion order.
+  std::vector<const Rec*> recurringRules(std::string_view bookUid) const;
+  // Writes the entries of every active rule that have come due (at most 120 per rule and run);
+  // returns how many it wrote.
+  int runRecurring();
+
+  // --- Items and stock ----------------------------------------------------------------------
+  // Items of the current book that are not deleted, by name in lower case.
+  std::vector<const Rec*> items() const;
+  std::string addItem(Object data);
+  // The first item (in items() order) whose barcode matches, blanks ignored; none for "".
+  const Rec* itemByBarcode(std::string_view code) const;
+  // An item's stock movements that are not deleted (of any book), newest date first.
+  const std::vector<const Rec*>& stockMoves(std::string_view item);
+  std::string adjustStock(std::string_view item, std::string_view note, double qty);
+  // Opening stock, plus movements, plus the lines of the bills of the item's book.
+  double stockOnHand(std::string_view item);
+  // The current book's stock above 0 at purchase price (sale price without one), minor units.
+  std::int64_t stockValue();
+  bool isLowStock(const Rec& item);
+
+  // --- Bills ----------------------------------------------------------------------------------
+  // Stores a new bill or merges into the bill being edited, then writes its khata entries.
+  std::string saveBill(const Object& data, std::optional<std::string_view> uid = std::nullopt);
+  // Bills that are not deleted, newest first (date, then number, both as text descending).
+  std::vector<const Rec*> bills(std::optional<std::string_view> book = std::nullopt,
+                                std::optional<std::string_view> type = std::nullopt);
+  // The next free number of the type among all bills of the current book.
+  std::string nextNo(std::string_view type);
+
   // --- Writing ----------------------------------------------------------------------------
   // Creates a record without announcing it; the caller calls _changed after one or more puts.
   Rec& _put(std::string_view kind, std::string_view bookUid, Object data);
@@ -112,6 +177,9 @@ class Ledger {
 
  private:
   void markUnsaved(Rec& rec);
+  PartyStatus _computeStatus(std::string_view party);
+  // Live records of a kind in the current book, in insertion order.
+  std::vector<const Rec*> currentBookRecords(std::string_view kind) const;
   Rec& insert(Rec rec);
   void selectFirstBookIfCurrentGone();
   std::string headJson() const;
@@ -121,7 +189,7 @@ class Ledger {
   DocumentStorage* storage_;
 
   std::vector<std::unique_ptr<Rec>> recs_;
-  std::unordered_map<std::string_view, Rec*> index_;
+  std::unordered_map<std::string_view, Rec*> byUid_;
   std::int64_t nextSeq_ = 1;
 
   std::optional<std::string> cur_;
@@ -143,8 +211,23 @@ class Ledger {
   bool clearRecords_ = false;
   std::string savedHead_;
 
+  struct BookBills {
+    std::uint64_t version = 0;
+    std::vector<const Rec*> newestFirst;
+    // Per item, what each bill line naming it adds to the stock, in bill and line order.
+    std::unordered_map<std::string, std::vector<double>> lineQuantities;
+  };
+  BookBills& bookBills(std::string_view book);
+
+  RecordIndex index_;
+  std::unordered_map<std::string, BookBills> billsCache_;
+  std::optional<Date> statusDay_;
+
   Observers observers_;
   Observers editObservers_;
 };
+
+// A quantity as screens show it: 12 for whole numbers, else two decimals (2.50).
+std::string quantityText(double qty);
 
 }  // namespace vk

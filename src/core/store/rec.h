@@ -28,6 +28,10 @@ struct Rec {
   std::int64_t seq = 0;
   // Changed since the last save handed to storage.
   bool unsaved = false;
+  // Where the store's index filed the record last, so a change can move it (store-internal).
+  std::uint32_t filedGroup = 0;
+  std::string filedUnder;
+  std::string filedBill;
 
   // A data field as text, or the fallback when it is absent or null.
   std::string s(Key key, std::string_view fallback = "") const {

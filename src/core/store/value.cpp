@@ -2,12 +2,14 @@
 
 #include <array>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <unordered_map>
 
 #include "core/store/json.h"
+#include "core/text/text.h"
 
 namespace vk {
 namespace {
@@ -129,6 +131,13 @@ std::string textOf(const Object& data, Key key, std::string_view fallback) {
   const Value* v = data.find(key);
   if (!v || v->isNull()) return std::string(fallback);
   return v->text();
+}
+
+double numberOf(const Object& data, Key key) {
+  const Value* v = data.find(key);
+  if (!v || v->isNull()) return 0;
+  const auto parsed = v->isNumber() ? std::optional(v->number()) : parseDouble(trimmed(v->text()));
+  return parsed && std::isfinite(*parsed) ? *parsed : 0;
 }
 
 }  // namespace vk

@@ -123,4 +123,8 @@ inline std::vector<Member>::const_iterator Object::end() const {
 // data looks at a field.
 std::string textOf(const Object& data, Key key, std::string_view fallback = "");
 
+// A field typed by the user (price, quantity, percent) read as a number: its text parsed as a
+// decimal; absent, unreadable or not finite counts as 0.
+double numberOf(const Object& data, Key key);
+
 }  // namespace vk

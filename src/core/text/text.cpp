@@ -2,9 +2,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 namespace vk {
 namespace {
+std::int64_t scaleOf(int digits) {
+  std::int64_t scale = 1;
+  for (int i = 0; i < digits; ++i) scale *= 10;
+  return scale;
+}
 bool isSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
@@ -47,6 +53,29 @@ std::optional<double> parseDouble(std::string_view s) {
     return std::nullopt;
   }
   return negative ? -value : value;
+}
+
+std::string toFixed(double x, int digits) {
+  if (!std::isfinite(x)) return "0";
+  // Only a double with at most digits+1 binary fraction places can lie exactly half-way; such
+  // a value is rounded by hand from its exact decimal value, all others by to_chars.
+  const double scaled = std::ldexp(x, digits + 1);
+  if (std::fabs(x) < 1e9 && scaled == std::trunc(scaled)) {
+    std::int64_t power = 1;
+    for (int i = 0; i <= digits; ++i) power *= 5;
+    const std::int64_t units = static_cast<std::int64_t>(scaled) * power;  // x in 10^-(digits+1)
+    const std::int64_t magnitude = units < 0 ? -units : units;
+    const std::int64_t rounded = (magnitude + 5) / 10;
+    std::string text = std::to_string(rounded / scaleOf(digits));
+    if (digits > 0) {
+      std::string fraction = std::to_string(rounded % scaleOf(digits));
+      text += '.' + std::string(std::size_t(digits) - fraction.size(), '0') + fraction;
+    }
+    return (units < 0 && rounded != 0 ? "-" : "") + text;
+  }
+  char buf[400];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, digits);
+  return ec == std::errc() ? std::string(buf, end) : std::string("0");
 }
 
 std::string replaceAll(std::string text, std::string_view from, std::string_view to) {

@@ -18,6 +18,10 @@ std::string lowerAscii(std::string_view s);
 // and nothing else; none when it does not parse. Infinities and NaN parse as themselves.
 std::optional<double> parseDouble(std::string_view s);
 
+// Fixed-point text with the given number of decimals (at most 8), correctly rounded from the
+// double, an exact tie going away from zero: 2.125 gives 2.13 with 2 decimals.
+std::string toFixed(double x, int digits);
+
 // Replaces every "{name}" placeholder with its value.
 std::string replaceAll(std::string text, std::string_view from, std::string_view to);
 

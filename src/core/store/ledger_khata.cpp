@@ -1,0 +1,209 @@
+// Parties, khata entries and what the khata derives from them: balances, overdue credit,
+// totals, collections, ageing and the cashbook.
+#include <algorithm>
+#include <charconv>
+
+#include "core/money/money.h"
+#include "core/store/keys.h"
+#include "core/store/ledger.h"
+#include "core/text/text.h"
+
+namespace vk {
+namespace {
+
+// "due_days" as a whole number; anything else counts as 0.
+std::int64_t wholeNumber(std::string_view text) {
+  text = trimmed(text);
+  std::int64_t n = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  return ec == std::errc() && end == text.data() + text.size() ? n : 0;
+}
+
+bool dateWithin(const Rec& rec, const std::string& from, const std::string& to) {
+  const std::string date = rec.s(keys::date);
+  return date >= from && date <= to;
+}
+
+}  // namespace
+
+std::vector<const Rec*> Ledger::currentBookRecords(std::string_view kind) const {
+  std::vector<const Rec*> out;
+  if (!cur_) return out;
+  for (const Rec* rec : index_.ofKind(kind, *cur_))
+    if (!rec->del) out.push_back(rec);
+  return out;
+}
+
+std::vector<const Rec*> Ledger::parties() const {
+  return currentBookRecords("party");
+}
+
+std::string Ledger::addParty(std::string_view name, std::string_view phone, std::string_view type,
+                             const Object& extra, std::int64_t openingMinor) {
+  const std::string bookUid = cur_.value_or("");
+  Object data;
+  data.append(keys::name, trim(name));
+  data.append(keys::phone, trim(phone));
+  data.append(keys::type, type);
+  for (const Member& m : extra) data.set(m.key, m.value);
+  const std::string uid = _put("party", bookUid, std::move(data)).uid;
+  if (openingMinor != 0) {
+    const std::int64_t magnitude = openingMinor < 0 ? -openingMinor : openingMinor;
+    _put("entry", bookUid,
+         {{keys::party, uid},
+          {keys::type, openingMinor > 0 ? "gave" : "got"},
+          {keys::amount, minorToStr(magnitude, currency().decimals)},
+          {keys::date, ymd(today())},
+          {keys::note, "Opening balance"}});
+  }
+  _changed();
+  return uid;
+}
+
+std::string Ledger::addEntry(std::int64_t amountMinor, std::string_view note,
+                             std::optional<std::string_view> party, std::string_view type,
+                             const EntryOptions& options) {
+  Object data;
+  if (party) data.append(keys::party, *party);
+  data.append(keys::type, type);
+  data.append(keys::amount, minorToStr(amountMinor, currency().decimals));
+  data.append(keys::date, ymd(options.date.value_or(today())));
+  if (const std::string trimmedNote = trim(note); !trimmedNote.empty())
+    data.append(keys::note, trimmedNote);
+  if (options.due) data.append(keys::due, *options.due);
+  if (!options.mode.empty()) data.append(keys::mode, options.mode);
+  if (!options.category.empty()) data.append(keys::category, options.category);
+  const std::string uid = _put("entry", cur_.value_or(""), std::move(data)).uid;
+  _changed();
+  return uid;
+}
+
+const std::vector<const Rec*>& Ledger::entriesOf(std::string_view party) {
+  return index_.entriesOf(party);
+}
+
+std::int64_t Ledger::amountOf(const Rec& entry) const {
+  return toMinor(entry.data.find(keys::amount), currencyFor(entry.book).decimals);
+}
+
+PartyStatus Ledger::status(std::string_view party) {
+  const Date day = today();
+  if (statusDay_ != day) {
+    index_.forgetStatuses();  // undated entries count as today
+    statusDay_ = day;
+  }
+  auto& slot = index_.statusSlot(party);
+  if (!slot) slot = _computeStatus(party);
+  return *slot;
+}
+
+PartyStatus Ledger::_computeStatus(std::string_view party) {
+  struct Credit {
+    Date date;
+    std::int64_t remaining;
+    Date due;
+  };
+  const Rec* partyRec = get(party);
+  const std::int64_t dueDays = partyRec ? wholeNumber(partyRec->s(keys::dueDays)) : 0;
+  const Date day = today();
+
+  PartyStatus status;
+  std::int64_t paid = 0;
+  std::vector<Credit> credits;
+  for (const Rec* entry : entriesOf(party)) {
+    const std::int64_t amount = amountOf(*entry);
+    const Date date = parseYmd(entry->data.find(keys::date)).value_or(day);
+    const std::string type = entry->s(keys::type);
+    if (type == "gave") {
+      Date due = date;
+      if (const auto explicitDue = parseYmd(entry->data.find(keys::due))) {
+        due = *explicitDue;
+      } else if (dueDays >= 1) {
+        due = date.plusDays(std::int32_t(std::min<std::int64_t>(dueDays, 1'000'000)));
+      }
+      credits.push_back({date, amount, due});
+      status.balance += amount;
+    } else if (type == "got") {
+      status.balance -= amount;
+      paid += amount;
+    }
+    status.lastDate = date;
+  }
+  // Payments settle the oldest credits first, whenever they were made.
+  for (Credit& credit : credits) {
+    const std::int64_t settled = std::min(paid, credit.remaining);
+    paid -= settled;
+    credit.remaining -= settled;
+    if (credit.remaining > 0) {
+      status.oldest = credit.date;
+      status.due = credit.due;
+      break;
+    }
+  }
+  return status;
+}
+
+KhataTotals Ledger::totals() {
+  KhataTotals totals;
+  for (const Rec* party : parties()) {
+    const std::int64_t balance = status(party->uid).balance;
+    if (balance > 0) {
+      totals.toGet += balance;
+      ++totals.partiesToGet;
+    } else if (balance < 0) {
+      totals.toGive -= balance;
+    }
+  }
+  return totals;
+}
+
+std::int64_t Ledger::collected(Date from, Date to) const {
+  const std::string f = ymd(from), t = ymd(to);
+  std::int64_t sum = 0;
+  if (!cur_) return 0;
+  for (const Rec* entry : index_.ofKind("entry", *cur_)) {
+    if (entry->del || entry->s(keys::type) != "got") continue;
+    const std::string party = entry->s(keys::party);
+    if (party.empty()) continue;
+    // A party that no longer exists still paid; only suppliers' money is not collected.
+    const Rec* partyRec = get(party);
+    if (partyRec && partyRec->s(keys::type) == "supplier") continue;
+    if (dateWithin(*entry, f, t)) sum += amountOf(*entry);
+  }
+  return sum;
+}
+
+std::array<std::int64_t, 5> Ledger::ageing() {
+  std::array<std::int64_t, 5> buckets{};
+  const Date day = today();
+  for (const Rec* party : parties()) {
+    const PartyStatus s = status(party->uid);
+    if (s.balance <= 0 || !s.oldest) continue;
+    const std::int32_t days = daysBetween(*s.oldest, day);
+    const int bucket = days <= 30 ? 0 : days <= 60 ? 1 : days <= 90 ? 2 : days <= 180 ? 3 : 4;
+    buckets[std::size_t(bucket)] += s.balance;
+  }
+  return buckets;
+}
+
+std::vector<const Rec*> Ledger::cashEntries() const {
+  std::vector<const Rec*> cash;
+  for (const Rec* entry : currentBookRecords("entry"))
+    if (entry->s(keys::party).empty()) cash.push_back(entry);
+  std::stable_sort(cash.begin(), cash.end(),
+                   [](const Rec* a, const Rec* b) { return _byDate(*a, *b); });
+  return cash;
+}
+
+std::int64_t Ledger::cashBalance(Date day) const {
+  const std::string last = ymd(day);
+  std::int64_t balance = 0;
+  for (const Rec* entry : cashEntries()) {
+    if (entry->s(keys::date) > last) continue;
+    const std::int64_t amount = amountOf(*entry);
+    balance += entry->s(keys::type) == "in" ? amount : -amount;
+  }
+  return balance;
+}
+
+}  // namespace vk
