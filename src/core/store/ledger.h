@@ -33,6 +33,14 @@ struct ImportResult {
   bool failed = false;  // the file or one of its records could not be read
 };
 
+// The optional fields of a new khata entry.
+struct EntryOptions {
+  std::optional<Date> date = {};  // default today
+  std::optional<std::string> due = {};
+  std::string mode = {};
+  std::string category = {};
+};
+
 class Ledger {
  public:
   // The storage may be null: the store then lives in memory only.
@@ -90,12 +98,6 @@ class Ledger {
   // --- Parties, entries and balances -------------------------------------------------------
   // Parties of the current book that are not deleted, in insertion order.
   std::vector<const Rec*> parties() const;
-  struct EntryOptions {
-    std::optional<Date> date;  // default today
-    std::optional<std::string> due;
-    std::string mode;
-    std::string category;
-  };
   std::string addParty(std::string_view name, std::string_view phone, std::string_view type,
                        const Object& extra = {}, std::int64_t openingMinor = 0);
   std::string addEntry(std::int64_t amountMinor, std::string_view note,

@@ -40,7 +40,8 @@ bool _byDate(const Rec& a, const Rec& b) {
   std::string sa, sb;
   const int c = textView(a, keys::date, sa).compare(textView(b, keys::date, sb));
   if (c != 0) return c < 0;
-  return a.ts < b.ts;
+  if (a.ts != b.ts) return a.ts < b.ts;
+  return a.seq < b.seq;  // so the order never depends on the history of the index
 }
 
 void RecordIndex::clear() {

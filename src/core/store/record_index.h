@@ -15,7 +15,7 @@
 
 namespace vk {
 
-// The order of entries everywhere: by date text, then by time stamp.
+// The order of entries everywhere: by date text, then by time stamp (then insertion order).
 bool _byDate(const Rec& a, const Rec& b);
 
 class RecordIndex {
