@@ -1,0 +1,87 @@
+#include "core/gst/gst_rules.h"
+
+#include "core/billing/bill_calc.h"
+#include "core/gst/gst_basics.h"
+#include "core/store/ledger.h"
+
+namespace vk {
+namespace {
+
+constexpr std::int64_t kEwayThresholdPaise = 5'000'000;
+
+const Array* linesOf(const Rec& bill) {
+  const Value* lines = bill.data.find("lines");
+  return lines ? lines->array() : nullptr;
+}
+
+bool isInter(const Rec& bill) {
+  const Value* inter = bill.data.find("inter");
+  return inter && inter->isTrue();
+}
+
+}  // namespace
+
+std::optional<std::string> placeOfSupply(const Ledger& ledger, const Rec& bill) {
+  if (auto pos = stateCodeOf(bill.data.find("pos"))) return pos;
+  const std::string party = bill.s("party");
+  if (!party.empty())
+    if (auto state = partyState(ledger.get(party))) return state;
+  const Rec* book = ledger.get(bill.book);
+  if (!isInter(bill) && book) return sellerState(book);
+  return std::nullopt;
+}
+
+bool ewayable(const Rec& bill) {
+  if (bill.s("type", "sale") != "sale") return false;
+  if (const Array* lines = linesOf(bill))
+    for (const Value& line : *lines)
+      if (line.object() && !isService(*line.object())) return true;
+  return false;
+}
+
+bool ewayNeeded(const Rec& bill) {
+  return ewayable(bill) && bill.s("ewb_no").empty() &&
+         billTotals(bill.data, 2).total > kEwayThresholdPaise;
+}
+
+bool einvoiceable(const Ledger& ledger, const Rec& bill) {
+  const std::string type = bill.s("type", "sale");
+  if (type != "sale" && type != "credit_note") return false;
+  const std::string party = bill.s("party");
+  const Rec* partyRec = party.empty() ? nullptr : ledger.get(party);
+  return partyRec && !partyRec->s("gstin").empty();
+}
+
+bool eDocumentsApply(const Ledger& ledger, const Rec& bill) {
+  const Rec* book = ledger.get(bill.book);
+  if (!book || book->s("kind") == "personal" || ledger.currencyFor(bill.book).code != "INR")
+    return false;
+  return einvoiceable(ledger, bill) || ewayable(bill);
+}
+
+std::vector<GstLine> gstLines(const Rec& bill) {
+  std::vector<GstLine> result;
+  const Array* lines = linesOf(bill);
+  if (!lines) return result;
+  const bool inter = isInter(bill);
+  for (const Value& value : *lines) {
+    const Object* line = value.object();
+    if (!line) continue;
+    const LineCalc calc = calcLine(*line, 2);
+    GstLine g;
+    g.line = line;
+    g.taxable = calc.taxable;
+    g.gross = std::max(toMinorD(numberOf(*line, "qty") * numberOf(*line, "rate")), calc.taxable);
+    g.rate = calc.rate;
+    if (inter) {
+      g.igst = calc.tax;
+    } else {
+      g.cgst = calc.tax / 2;
+      g.sgst = calc.tax - g.cgst;
+    }
+    result.push_back(g);
+  }
+  return result;
+}
+
+}  // namespace vk
