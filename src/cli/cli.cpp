@@ -88,6 +88,24 @@ const Rec* findBook(const Ledger& ledger, const std::string& uidOrName) {
 
 }  // namespace
 
+namespace {
+std::vector<Command>& registry() {
+  static std::vector<Command> all;
+  return all;
+}
+}  // namespace
+
+CommandRegistration::CommandRegistration(std::initializer_list<Command> added) {
+  auto& all = registry();
+  all.insert(all.end(), added);
+  std::stable_sort(all.begin(), all.end(),
+                   [](const Command& a, const Command& b) { return a.order < b.order; });
+}
+
+const std::vector<Command>& commands() {
+  return registry();
+}
+
 std::optional<std::string> Context::option(const std::string& name) {
   const auto at = std::find(args.begin(), args.end(), name);
   if (at == args.end()) return std::nullopt;

@@ -38,10 +38,16 @@ struct Command {
   const char* name;
   const char* usage;  // the arguments after the command's name
   std::function<Status(Context&)> run;
+  int order;  // place in the usage text
 };
 
 // Every command, in the order the usage text lists them.
 const std::vector<Command>& commands();
+
+// A command file registers its commands with one of these at namespace scope.
+struct CommandRegistration {
+  explicit CommandRegistration(std::initializer_list<Command> added);
+};
 
 int run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err);
 

@@ -13,8 +13,6 @@ std::string dateOrEmpty(const std::optional<Date>& d) {
   return d ? ymd(*d) : "";
 }
 
-}  // namespace
-
 Status partiesCommand(Context& c) {
   if (!c.args.empty()) return kUsage;
   Ledger& ledger = c.ledger;
@@ -47,5 +45,13 @@ Status runRecurringCommand(Context& c) {
   c.out << "written " << c.ledger.runRecurring() << '\n';
   return kDone;
 }
+
+}  // namespace
+
+const CommandRegistration kKhataCommands{
+    {"parties", "", partiesCommand, 40},
+    {"stock", "", stockCommand, 50},
+    {"run-recurring", "", runRecurringCommand, 60},
+};
 
 }  // namespace vk::cli

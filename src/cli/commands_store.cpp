@@ -7,6 +7,8 @@
 
 namespace vk::cli {
 
+namespace {
+
 constexpr const char* kUnreadableFile = "That file could not be read.";
 
 Status importBackupCommand(Context& c) {
@@ -35,5 +37,13 @@ Status booksCommand(Context& c) {
   }
   return kDone;
 }
+
+}  // namespace
+
+const CommandRegistration kStoreCommands{
+    {"import-backup", "FILE", importBackupCommand, 10},
+    {"backup", "[--out FILE]", backupCommand, 20},
+    {"books", "", booksCommand, 30},
+};
 
 }  // namespace vk::cli
