@@ -109,6 +109,9 @@ std::string Ledger::headJson() const {
 }
 
 void Ledger::saveNow() {
+  // Before the stored document is read there is nothing to write, and writing the empty head
+  // would put it over the stored one.
+  if (!ready_) return;
   if (saveTimer_) {
     scheduler_.cancel(*saveTimer_);
     saveTimer_.reset();

@@ -1,0 +1,90 @@
+#include "app/vantro_app.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QMainWindow>
+
+#include "core/store/stored_document.h"
+#include "platform/assets.h"
+#include "ui/screens/gate.h"
+#include "ui/theme/icons.h"
+#include "ui/theme/theme.h"
+
+namespace vk {
+namespace {
+constexpr QSize kStartSize(1100, 720);
+constexpr QSize kSmallestSize(380, 560);
+}  // namespace
+
+VantroApp::VantroApp(std::unique_ptr<SqliteStore> store)
+    : store_(std::move(store)), ledger_(clock_, scheduler_, store_.get()) {
+  setActiveTranslator(&translator_);
+  initI18n(assetPath("i18n.json"), store_.get());
+
+  window_ = std::make_unique<QMainWindow>();
+  // The product name is never translated.
+  window_->setWindowTitle(QStringLiteral("Vantro Kuvi"));
+  window_->setWindowIcon(ui::makeIcon(ui::Icon::Wallet, ui::color(ui::ColorRole::Accent), 64));
+  window_->setCentralWidget(new ui::Gate(ledger_, translator_));
+  window_->resize(kStartSize);
+  window_->setMinimumSize(kSmallestSize);
+  watchLifecycle();
+}
+
+VantroApp::~VantroApp() {
+  // The reader must finish before the store it reads goes away; what it posts back after this
+  // object is gone is dropped by Qt.
+  if (reader_.joinable()) reader_.join();
+  window_.reset();
+  setActiveTranslator(nullptr);
+}
+
+void VantroApp::start() {
+  window_->show();
+  reader_ = std::thread([this] {
+    auto document = std::make_shared<StoredDocument>(readStoredDocument(*store_));
+    QMetaObject::invokeMethod(
+        this,
+        [this, document] {
+          ledger_.adopt(std::move(*document));
+          // Entries of recurring rules that came due while the program was closed.
+          ledger_.runRecurring();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void VantroApp::watchLifecycle() {
+  connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+    if (s == Qt::ApplicationHidden || s == Qt::ApplicationSuspended) paused();
+    if (s == Qt::ApplicationActive) resumed();
+  });
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    ledger_.saveNow();
+    store_->flush();
+  });
+  window_->installEventFilter(this);
+}
+
+bool VantroApp::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_.get()) {
+    const bool stateChange = event->type() == QEvent::WindowStateChange;
+    if (event->type() == QEvent::Hide || (stateChange && window_->isMinimized())) paused();
+    if (event->type() == QEvent::Show || (stateChange && !window_->isMinimized())) resumed();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+void VantroApp::paused() {
+  away_ = true;
+  ledger_.saveNow();
+}
+
+void VantroApp::resumed() {
+  if (!away_) return;
+  away_ = false;
+  // A day may have turned while the window was away.
+  if (ledger_.ready()) ledger_.runRecurring();
+}
+
+}  // namespace vk

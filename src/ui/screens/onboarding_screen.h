@@ -1,0 +1,59 @@
+// The first-run page: choose the language, the kind of the first book, its name and currency,
+// and start.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <string>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+namespace vk {
+class Ledger;
+}
+
+namespace vk::ui {
+
+class ChoiceCard;
+
+// What the user has filled in so far; carried over when the page is rebuilt in another language.
+struct OnboardingDraft {
+  std::string kind = "business";
+  std::string currency = "INR";
+  QString name;
+  QString owner;
+  QString phone;
+};
+
+class OnboardingScreen : public QWidget {
+ public:
+  using Draft = OnboardingDraft;
+
+  explicit OnboardingScreen(Ledger& ledger, Draft draft = {}, QWidget* parent = nullptr);
+  Draft draft() const;
+
+ private:
+  QWidget* buildHeader();
+  QWidget* buildForm(const Draft& draft);
+  QWidget* buildLanguageField();
+  QWidget* buildKindCards();
+  QWidget* buildNameFields(const Draft& draft);
+  QWidget* buildCurrencyField(const std::string& code);
+  void chooseKind(const std::string& kind);
+  void start();
+
+  Ledger& ledger_;
+  std::string kind_;
+  ChoiceCard* businessCard_ = nullptr;
+  ChoiceCard* personalCard_ = nullptr;
+  QLabel* nameLabel_ = nullptr;
+  QLineEdit* nameField_ = nullptr;
+  QWidget* businessFields_ = nullptr;
+  QLineEdit* ownerField_ = nullptr;
+  QLineEdit* phoneField_ = nullptr;
+  QComboBox* currencyBox_ = nullptr;
+};
+
+}  // namespace vk::ui
