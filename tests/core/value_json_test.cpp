@@ -28,6 +28,24 @@ TEST(Json, WritesBackWhatItReadInTheSameOrderAndForm) {
   }
 }
 
+TEST(Json, DoublesInPlainDigitsWithAPointOnWholeValues) {
+  struct Case {
+    double d;
+    const char* text;
+  };
+  const Case cases[] = {{100000.0, "100000.0"},
+                        {118.0, "118.0"},
+                        {123.45, "123.45"},
+                        {0.25, "0.25"},
+                        {-0.5, "-0.5"},
+                        {0.0, "0.0"},
+                        {1e20, "100000000000000000000.0"},
+                        {1e21, "1e+21"},
+                        {1e-7, "1e-07"},
+                        {0.1 + 0.2, "0.30000000000000004"}};
+  for (const Case& c : cases) EXPECT_EQ(formatDouble(c.d), c.text) << c.text;
+}
+
 TEST(Json, RefusesTextThatIsNotJson) {
   for (std::string_view bad : {"", "{", "{\"a\":}", "nul", "{\"a\":1} x", "\"\xff\xfe\""})
     EXPECT_FALSE(parseJson(bad)) << bad;

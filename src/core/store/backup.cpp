@@ -11,7 +11,7 @@ namespace vk {
 
 std::string Ledger::backupJson() const {
   std::string out;
-  out.reserve(256 * size());
+  out.reserve(320 * size());
   out += "{\"app\":\"vantro-kuvi\",\"exported\":";
   writeJsonString(out, isoLocal(clock_.nowMs()));
   out += ",\"recs\":[";
@@ -60,17 +60,10 @@ ImportResult Ledger::importBackup(std::string_view backupText) {
       if (existing && existing->ts >= rec->ts) continue;
       rec->dirty = true;
       if (existing) {
-        // The uid stays the stored string: the index refers to it.
-        existing->k = std::move(rec->k);
-        existing->book = std::move(rec->book);
-        existing->ts = rec->ts;
-        existing->del = rec->del;
-        existing->data = std::move(rec->data);
-        existing->dirty = true;
+        replaceContent(*existing, std::move(*rec));
         markUnsaved(*existing);
-        index_.file(*existing);
       } else {
-        markUnsaved(insert(std::move(*rec)));
+        markUnsaved(insert(std::make_unique<Rec>(std::move(*rec))));
       }
       ++result.taken;
     }

@@ -41,10 +41,10 @@ Rec* Ledger::getMutable(std::string_view uid) {
   return found == byUid_.end() ? nullptr : found->second;
 }
 
-Rec& Ledger::insert(Rec rec) {
-  if (rec.seq == 0) rec.seq = nextSeq_++;
-  nextSeq_ = std::max(nextSeq_, rec.seq + 1);
-  recs_.push_back(std::make_unique<Rec>(std::move(rec)));
+Rec& Ledger::insert(std::unique_ptr<Rec> rec) {
+  if (rec->seq == 0) rec->seq = nextSeq_++;
+  nextSeq_ = std::max(nextSeq_, rec->seq + 1);
+  recs_.push_back(std::move(rec));
   Rec& stored = *recs_.back();
   byUid_[stored.uid] = &stored;
   index_.file(stored);
@@ -57,16 +57,27 @@ void Ledger::markUnsaved(Rec& rec) {
   unsavedUids_.push_back(rec.uid);
 }
 
+void Ledger::replaceContent(Rec& existing, Rec&& incoming) {
+  // The uid stays the stored string: the uid map refers to it.
+  existing.k = std::move(incoming.k);
+  existing.book = std::move(incoming.book);
+  existing.ts = incoming.ts;
+  existing.del = incoming.del;
+  existing.data = std::move(incoming.data);
+  existing.dirty = incoming.dirty;
+  index_.file(existing);
+}
+
 Rec& Ledger::_put(std::string_view kind, std::string_view bookUid, Object data) {
-  Rec rec;
-  rec.uid = newUid();
+  auto rec = std::make_unique<Rec>();
+  rec->uid = newUid();
   if (by_ && kind != "book" && !data.contains("by")) data.set("by", *by_);
-  rec.k = kind;
-  rec.book = kind == "book" ? rec.uid : std::string(bookUid);
-  rec.ts = clock_.nowMs();
-  rec.del = false;
-  rec.dirty = true;
-  rec.data = std::move(data);
+  rec->k = kind;
+  rec->book = kind == "book" ? rec->uid : std::string(bookUid);
+  rec->ts = clock_.nowMs();
+  rec->del = false;
+  rec->dirty = true;
+  rec->data = std::move(data);
   Rec& stored = insert(std::move(rec));
   markUnsaved(stored);
   return stored;
@@ -145,12 +156,21 @@ void Ledger::load() {
 }
 
 void Ledger::adopt(StoredDocument doc) {
-  for (Rec& rec : doc.recs) {
-    const bool rewrite = doc.rewriteAll || rec.seq == 0;
+  recs_.reserve(recs_.size() + doc.recs.size());
+  byUid_.reserve(byUid_.size() + doc.recs.size());
+  for (auto& rec : doc.recs) {
+    const bool rewrite = doc.rewriteAll || rec->seq == 0;
+    if (Rec* earlier = getMutable(rec->uid)) {
+      // A later record with the same uid replaces the earlier one in its place; its own row
+      // goes at the next save.
+      if (rec->seq != 0 && rec->seq != earlier->seq) removedSeqs_.push_back(rec->seq);
+      replaceContent(*earlier, std::move(*rec));
+      markUnsaved(*earlier);
+      continue;
+    }
     Rec& stored = insert(std::move(rec));
     if (rewrite) markUnsaved(stored);
   }
-  removedSeqs_.insert(removedSeqs_.end(), doc.staleSeqs.begin(), doc.staleSeqs.end());
   cur_ = std::move(doc.cur);
   cursor_ = doc.cursor;
   last_ = std::move(doc.last);

@@ -182,7 +182,9 @@ class Ledger {
   PartyStatus _computeStatus(std::string_view party);
   // Live records of a kind in the current book, in insertion order.
   std::vector<const Rec*> currentBookRecords(std::string_view kind) const;
-  Rec& insert(Rec rec);
+  Rec& insert(std::unique_ptr<Rec> rec);
+  // Gives an existing record the content of another under the same uid, in its place.
+  void replaceContent(Rec& existing, Rec&& incoming);
   void selectFirstBookIfCurrentGone();
   std::string headJson() const;
 

@@ -28,10 +28,11 @@ struct Rec {
   std::int64_t seq = 0;
   // Changed since the last save handed to storage.
   bool unsaved = false;
-  // Where the store's index filed the record last, so a change can move it (store-internal).
-  std::uint32_t filedGroup = 0;
-  std::string filedUnder;
-  std::string filedBill;
+  // Where the store's index filed the record last, so a change can move it (store-internal;
+  // 0 means filed nowhere).
+  std::uint32_t filedKindBook = 0;
+  std::uint32_t filedGroup = 0;  // the party of an entry, the item of a stock movement
+  std::uint32_t filedBill = 0;   // the bill of an entry
 
   // A data field as text, or the fallback when it is absent or null.
   std::string s(Key key, std::string_view fallback = "") const {

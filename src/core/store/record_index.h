@@ -1,9 +1,12 @@
-// The store's indexes: records by kind and book, entries by party, stock movements by item.
-// Each change of a record refiles just that record, so the derived figures of a large khata
-// stay cheap after a single edit; sorted views and party figures are rebuilt lazily per group.
+// The store's indexes: records by kind and book, entries by party and by bill, stock movements
+// by item. Each change of a record refiles just that record, so the derived figures of a large
+// khata stay cheap after a single edit; sorted views and party figures are rebuilt lazily per
+// group.
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -23,9 +26,13 @@ class RecordIndex {
   void clear();
   // Files a new or changed record (its kind, book, deletion mark or data may have changed).
   void file(Rec& rec);
+  // Takes a record out of every index (it leaves the store).
+  void unfile(Rec& rec);
 
   // Records of a kind in a book, in insertion order, deleted ones included.
   const std::vector<Rec*>& ofKind(std::string_view kind, std::string_view book) const;
+  // Every record of a kind in any book, in insertion order.
+  std::vector<Rec*> allOfKind(std::string_view kind) const;
 
   // A party's entries that are not deleted, ordered by _byDate.
   const std::vector<const Rec*>& entriesOf(std::string_view party);
@@ -39,8 +46,6 @@ class RecordIndex {
 
   // Entries written for a bill, deleted ones included, in no particular order.
   const std::vector<Rec*>& entriesOfBill(std::string_view bill) const;
-  // Every record of a kind in any book, in insertion order.
-  std::vector<Rec*> allOfKind(std::string_view kind) const;
 
   // Changes whenever a bill of the book is added, changed or removed.
   std::uint64_t billsVersion(std::string_view book) const;
@@ -51,16 +56,27 @@ class RecordIndex {
     bool sorted = true;
     std::optional<PartyStatus> status;
   };
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // Text keys to small ids; looked up without building a string.
+  using Ids = std::unordered_map<std::string, std::uint32_t, TextHash, std::equal_to<>>;
 
-  std::uint32_t kindBookId(const Rec& rec);
-  void unfileFromGroup(std::unordered_map<std::string, Group>& groups, const Rec& rec);
+  static std::uint32_t find(const Ids& ids, std::string_view key);
+  template <typename Slots>
+  static std::uint32_t findOrAdd(Ids& ids, Slots& slots, std::string_view key);
+  Group* groupOf(const Ids& ids, std::string_view key);
+  void leaveGroups(Rec& rec);
 
-  std::unordered_map<std::string, std::uint32_t> kindBookIds_;
-  std::vector<std::vector<Rec*>> kindBook_{1};  // id 0: filed nowhere
-  std::unordered_map<std::string, Group> byParty_;
-  std::unordered_map<std::string, Group> byItem_;
-  std::unordered_map<std::string, std::vector<Rec*>> byBill_;
-  std::unordered_map<std::string, std::uint64_t> billsVersion_;
+  Ids kindBookIds_;
+  std::deque<std::vector<Rec*>> kindBook_{1};  // id 0: filed nowhere
+  Ids partyIds_;
+  Ids itemIds_;
+  std::deque<Group> groups_{1};  // parties' and items' groups share the ids
+  Ids billIds_;
+  std::deque<std::vector<Rec*>> bills_{1};
+  std::unordered_map<std::string, std::uint64_t, TextHash, std::equal_to<>> billsVersion_;
   std::uint64_t nextBillsVersion_ = 1;
 };
 

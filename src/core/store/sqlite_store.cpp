@@ -9,9 +9,9 @@ namespace vk {
 namespace fs = std::filesystem;
 namespace {
 
+// Per connection: a crash or power cut loses at most the last saves, never a save's half.
+constexpr const char* kConnectionSettings = "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;";
 constexpr const char* kSchema =
-    "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, value) WITHOUT ROWID;"
     "CREATE TABLE IF NOT EXISTS records(seq INTEGER PRIMARY KEY, json TEXT NOT NULL);"
     "CREATE TABLE IF NOT EXISTS set_aside(id INTEGER PRIMARY KEY, at INTEGER NOT NULL,"
@@ -75,6 +75,10 @@ sqlite3* openConnection(const std::string& path) {
   return db;
 }
 
+bool configure(sqlite3* db) {
+  return sqlite3_exec(db, kConnectionSettings, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 bool prepareSchema(sqlite3* db) {
   return sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
 }
@@ -94,9 +98,11 @@ std::unique_ptr<SqliteStore> SqliteStore::open(const std::string& folder, std::s
   const std::string path = (fs::path(folder) / kFileName).string();
   for (int attempt = 0; attempt < 2; ++attempt) {
     sqlite3* reader = openConnection(path);
-    if (reader && prepareSchema(reader)) {
+    if (reader && configure(reader) && prepareSchema(reader)) {
       sqlite3* writer = openConnection(path);
-      if (writer) return std::unique_ptr<SqliteStore>(new SqliteStore(path, reader, writer));
+      if (writer && configure(writer))
+        return std::unique_ptr<SqliteStore>(new SqliteStore(path, reader, writer));
+      sqlite3_close(writer);
     }
     const bool notADatabase = reader && (sqlite3_errcode(reader) == SQLITE_NOTADB ||
                                          sqlite3_errcode(reader) == SQLITE_CORRUPT);

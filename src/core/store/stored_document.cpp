@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <stdexcept>
-#include <unordered_map>
 
 #include "core/ports/document_storage.h"
 #include "core/store/dates.h"
@@ -20,28 +19,6 @@ std::optional<std::string> optionalText(const Object& head, Key key) {
   return std::nullopt;
 }
 
-// Keeps records unique by uid: a later one replaces the earlier in its place.
-class RecordCollector {
- public:
-  explicit RecordCollector(StoredDocument& doc) : doc_(doc) {}
-
-  void add(Rec rec) {
-    if (auto found = positions_.find(rec.uid); found != positions_.end()) {
-      Rec& earlier = doc_.recs[found->second];
-      if (rec.seq != 0 && rec.seq != earlier.seq) doc_.staleSeqs.push_back(rec.seq);
-      rec.seq = earlier.seq;
-      earlier = std::move(rec);
-      return;
-    }
-    positions_.emplace(rec.uid, doc_.recs.size());
-    doc_.recs.push_back(std::move(rec));
-  }
-
- private:
-  StoredDocument& doc_;
-  std::unordered_map<std::string, std::size_t> positions_;
-};
-
 // Reads one record element; interning may refuse an absurd number of field names.
 std::optional<Rec> readRecord(simdjson::dom::element element) {
   try {
@@ -52,8 +29,7 @@ std::optional<Rec> readRecord(simdjson::dom::element element) {
 }
 
 // An older document held its records inline under "recs".
-void readInlineRecords(DocumentStorage& storage, std::string_view headText,
-                       RecordCollector& records, StoredDocument& doc) {
+void readInlineRecords(DocumentStorage& storage, std::string_view headText, StoredDocument& doc) {
   simdjson::dom::parser parser;
   simdjson::padded_string padded(headText);
   simdjson::dom::element root;
@@ -64,7 +40,7 @@ void readInlineRecords(DocumentStorage& storage, std::string_view headText,
   bool lost = false;
   for (auto element : recs) {
     if (auto rec = readRecord(element)) {
-      records.add(std::move(*rec));
+      doc.recs.push_back(std::make_unique<Rec>(std::move(*rec)));
     } else {
       lost = true;
     }
@@ -102,7 +78,6 @@ void readHead(const Value& headValue, StoredDocument& doc) {
 
 StoredDocument readStoredDocument(DocumentStorage& storage) {
   StoredDocument doc;
-  RecordCollector records(doc);
 
   if (const auto headText = storage.readHead()) {
     std::optional<Value> head;
@@ -113,7 +88,7 @@ StoredDocument readStoredDocument(DocumentStorage& storage) {
     }
     if (head && head->object()) {
       readHead(*head, doc);
-      if (head->object()->contains("recs")) readInlineRecords(storage, *headText, records, doc);
+      if (head->object()->contains("recs")) readInlineRecords(storage, *headText, doc);
     } else {
       storage.setAside("document", *headText, std::nullopt);
       doc.rewriteHead = true;
@@ -131,7 +106,7 @@ StoredDocument readStoredDocument(DocumentStorage& storage) {
       return;
     }
     rec->seq = seq;
-    records.add(std::move(*rec));
+    doc.recs.push_back(std::make_unique<Rec>(std::move(*rec)));
   });
   return doc;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,7 +15,9 @@ namespace vk {
 class DocumentStorage;
 
 struct StoredDocument {
-  std::vector<Rec> recs;  // insertion order; each with its storage seq
+  // Insertion order; each with its storage seq. A later record with the same uid as an earlier
+  // one replaces it in its place when the store adopts them.
+  std::vector<std::unique_ptr<Rec>> recs;
   std::optional<std::string> cur;
   std::int64_t cursor = 0;
   std::optional<std::string> last;
@@ -22,8 +25,6 @@ struct StoredDocument {
   Object business;
   std::optional<std::string> owner;
   Object shared;
-  // Rows whose uid a later row took over; the next save drops them.
-  std::vector<std::int64_t> staleSeqs;
   // The records came from a document written whole as one text: the next save writes them
   // all as rows.
   bool rewriteAll = false;

@@ -1,0 +1,74 @@
+#include "core/exports/csv.h"
+
+#include <cmath>
+
+#include "core/text/text.h"
+
+namespace vk {
+namespace {
+
+bool runsAsFormula(std::string_view text) {
+  if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos)
+    return false;
+  const auto number = parseDouble(text);
+  return !number || !std::isfinite(*number);  // a negative amount is data, not a formula
+}
+
+// A lone carriage return ends a row in spreadsheet programs too, so it is quoted like a line feed.
+bool needsQuotes(std::string_view text) {
+  return text.find_first_of(",\"\n\r") != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string _csvCell(std::string_view text) {
+  std::string cell = runsAsFormula(text) ? "'" + std::string(text) : std::string(text);
+  if (!needsQuotes(cell)) return cell;
+  std::string quoted = "\"";
+  for (char c : cell) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  quoted += '"';
+  return quoted;
+}
+
+std::string csvLine(const std::vector<std::string>& cells) {
+  std::string line;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i) line += ',';
+    line += _csvCell(cells[i]);
+  }
+  line += '\n';
+  return line;
+}
+
+std::vector<std::string> csvSplit(std::string_view line) {
+  std::vector<std::string> fields;
+  std::string field;
+  bool inQuotes = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (inQuotes) {
+      if (c != '"') {
+        field += c;
+      } else if (i + 1 < line.size() && line[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else {
+        inQuotes = false;
+      }
+    } else if (c == '"') {
+      inQuotes = true;
+    } else if (c == ',') {
+      fields.push_back(std::move(field));
+      field.clear();
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(std::move(field));
+  return fields;
+}
+
+}  // namespace vk

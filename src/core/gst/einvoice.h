@@ -1,0 +1,62 @@
+// The e-invoice file (schema 1.1) the Invoice Registration Portal takes for bulk upload, the
+// problems that keep a bill from it, and the file names; plus the pieces the e-way bill file
+// shares with it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/store/rec.h"
+
+namespace vk {
+
+class Ledger;
+
+// One e-invoice object. Meant for e-invoiceable bills; a missing book or party gives empty
+// fields, never a crash.
+Object einvoiceOf(const Ledger& ledger, const Rec& bill);
+// The file: an array of einvoiceOf, in the order given.
+Value einvoiceJson(const Ledger& ledger, const std::vector<const Rec*>& bills);
+// What keeps the bill from the portal, in plain words; empty when it is ready.
+std::vector<std::string> einvoiceProblems(const Ledger& ledger, const Rec& bill);
+
+// einvoice_INV-0012.json, and einvoice_GSTIN_102026.json for the month 2026-10.
+std::string einvoiceFileName(std::string_view billNo);
+std::string einvoiceMonthFileName(std::string_view sellerGstin, std::string_view month);
+
+// The pieces the e-way bill file shares with this one.
+namespace edoc {
+
+// Trimmed, every run of white space as one blank, at most n characters (whole UTF-8 characters,
+// so a cut never splits one).
+std::string tidy(std::string_view text, std::size_t n);
+
+// prefix + stem + ".json", with every character a file name cannot hold in stem (path
+// separators, reserved marks, control characters) replaced by "-".
+std::string portalFileName(std::string_view prefix, std::string_view stem);
+// "2026-10" as the portals write a month: "102026".
+std::string portalMonth(std::string_view month);
+
+// The business profile checks both problem lists make, in their order (GSTIN, [address], city,
+// PIN, state); the e-invoice also wants the address. False when the book is missing: the list is
+// then only "Book not found", since nothing else can be checked.
+bool addSellerProblems(const Rec* book, bool needsAddress, std::vector<std::string>& problems);
+// The customer's city and PIN, which both lists check on a party.
+void addCustomerPlaceProblems(const Rec& party, std::vector<std::string>& problems);
+
+// Non-empty and only the digits 0-9.
+bool isDigits(std::string_view text);
+// Upper-cases a-z; other characters are kept.
+std::string upperCased(std::string_view text);
+// The PIN code as the files write it: the integer, or 0 when it is not a valid PIN.
+std::int64_t pinOrZero(std::string_view pin);
+
+// The bill's party record, or null for a cash bill or a uid that names no record.
+const Rec* billParty(const Ledger& ledger, const Rec& bill);
+// A party's GSTIN as the files write it: trimmed and upper-cased.
+std::string partyGstin(const Rec& party);
+
+}  // namespace edoc
+}  // namespace vk
