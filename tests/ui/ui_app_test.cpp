@@ -38,8 +38,8 @@ void seedStore(const QTemporaryDir& folder, const std::vector<std::string>& book
 std::vector<std::string> storedBookNames(const QTemporaryDir& folder) {
   auto store = openStore(folder);
   std::vector<std::string> names;
-  for (const vk::Rec& rec : vk::readStoredDocument(*store).recs)
-    if (rec.k == "book") names.push_back(rec.s("name"));
+  for (const auto& rec : vk::readStoredDocument(*store).recs)
+    if (rec->k == "book") names.push_back(rec->s("name"));
   return names;
 }
 

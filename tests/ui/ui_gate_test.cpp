@@ -20,7 +20,7 @@ namespace {
 vk::StoredDocument documentWith(std::vector<vk::Rec> books, std::string current,
                                 vk::Object shared = {}) {
   vk::StoredDocument doc;
-  doc.recs = std::move(books);
+  for (vk::Rec& book : books) doc.recs.push_back(std::make_unique<vk::Rec>(std::move(book)));
   doc.cur = std::move(current);
   doc.shared = std::move(shared);
   return doc;

@@ -57,10 +57,11 @@ class ScreenshotTest : public QObject {
   void homeAndBookSwitcher() {
     vk::test::Services services;
     vk::StoredDocument doc;
-    doc.recs.push_back(
-        vk::test::bookRec("b1", "Sharma General Store and Wholesale Suppliers", "business", "INR"));
-    doc.recs.push_back(vk::test::bookRec("b2", "Family loans", "personal", "INR"));
-    doc.recs.push_back(vk::test::bookRec("b3", "Asha Traders", "business", "AED"));
+    for (auto book : {vk::test::bookRec("b1", "Sharma General Store and Wholesale Suppliers",
+                                        "business", "INR"),
+                      vk::test::bookRec("b2", "Family loans", "personal", "INR"),
+                      vk::test::bookRec("b3", "Asha Traders", "business", "AED")})
+      doc.recs.push_back(std::make_unique<vk::Rec>(std::move(book)));
     doc.cur = "b3";
     doc.shared.set("b3", vk::Object{{"owner", "u9"}, {"owner_name", "Asha"}, {"role", "staff"}});
     services.ledger.adopt(std::move(doc));
