@@ -50,8 +50,10 @@ class IndexConsistency : public LedgerFixture {
         break;
       case 7: {
         Array lines{Value(Object{{"item", pick(items)}, {"qty", "2"}, {"rate", "10"}})};
-        bills.push_back(ledger.saveBill({{"type", "sale"},
-                                         {"no", "INV-1"},
+        // Few numbers and dates, so that the listing order has ties to settle.
+        const char* type = bills.size() % 3 ? "sale" : "purchase";
+        bills.push_back(ledger.saveBill({{"type", type},
+                                         {"no", "INV-" + std::to_string(bills.size() % 2)},
                                          {"date", someDate()},
                                          {"party", pick(parties)},
                                          {"lines", lines},
@@ -60,7 +62,9 @@ class IndexConsistency : public LedgerFixture {
       }
       case 8:
         if (!bills.empty())
-          ledger.saveBill({{"paid", std::to_string(what)}, {"party", pick(parties)}}, pick(bills));
+          ledger.saveBill(
+              {{"paid", std::to_string(what)}, {"party", pick(parties)}, {"date", someDate()}},
+              pick(bills));
         break;
       case 9:
         if (!parties.empty() && std::uniform_int_distribution<int>(0, 4)(rng) == 0)
@@ -106,7 +110,9 @@ TEST_F(IndexConsistency, IncrementalFiguresEqualAFreshBuild) {
     for (const std::string& item : items)
       ASSERT_EQ(ledger.stockOnHand(item), fresh.stockOnHand(item)) << "step " << step;
     ASSERT_EQ(ledger.totals().toGet, fresh.totals().toGet);
-    ASSERT_EQ(ledger.bills().size(), fresh.bills().size());
+    const auto bills = ledger.bills(), freshBills = fresh.bills();
+    ASSERT_EQ(bills.size(), freshBills.size());
+    for (std::size_t i = 0; i < bills.size(); ++i) ASSERT_EQ(bills[i]->uid, freshBills[i]->uid);
   }
 }
 

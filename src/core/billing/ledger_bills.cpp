@@ -38,44 +38,10 @@ std::vector<WantedEntry> wantedEntries(std::string_view type, bool hasParty, std
 
 }  // namespace
 
-Ledger::BookBills& Ledger::bookBills(std::string_view book) {
-  BookBills& cache = billsCache_[std::string(book)];
-  const std::uint64_t version = index_.billsVersion(book);
-  if (cache.version == version && version != 0) return cache;
-  cache.version = version;
-  cache.newestFirst.clear();
-  cache.lineQuantities.clear();
-  for (const Rec* bill : index_.ofKind("bill", book))
-    if (!bill->del) cache.newestFirst.push_back(bill);
-  // Sort keys are read once, not per comparison.
-  std::vector<std::pair<std::pair<std::string, std::string>, const Rec*>> keyed;
-  keyed.reserve(cache.newestFirst.size());
-  for (const Rec* bill : cache.newestFirst)
-    keyed.push_back({{bill->s(keys::date), bill->s(keys::no)}, bill});
-  std::stable_sort(keyed.begin(), keyed.end(),
-                   [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (std::size_t i = 0; i < keyed.size(); ++i) cache.newestFirst[i] = keyed[i].second;
-
-  for (const Rec* bill : cache.newestFirst) {
-    const Value* lines = bill->data.find(keys::lines);
-    if (!lines || !lines->array()) continue;
-    const bool sale = bill->s(keys::type, "sale") == "sale";
-    for (const Value& lineValue : *lines->array()) {
-      const Object* line = lineValue.object();
-      if (!line) continue;
-      const std::string item = textOf(*line, keys::item);
-      if (item.empty()) continue;
-      const double qty = numberOf(*line, keys::qty);
-      cache.lineQuantities[item].push_back(sale ? -qty : qty);
-    }
-  }
-  return cache;
-}
-
 std::vector<const Rec*> Ledger::bills(std::optional<std::string_view> book,
                                       std::optional<std::string_view> type) {
   const std::string bookUid = book ? std::string(*book) : cur_.value_or("");
-  const auto& all = bookBills(bookUid).newestFirst;
+  std::vector<const Rec*> all = index_.billsOf(bookUid);
   if (!type) return all;
   std::vector<const Rec*> ofType;
   for (const Rec* bill : all)

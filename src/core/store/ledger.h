@@ -215,16 +215,7 @@ class Ledger {
   bool clearRecords_ = false;
   std::string savedHead_;
 
-  struct BookBills {
-    std::uint64_t version = 0;
-    std::vector<const Rec*> newestFirst;
-    // Per item, what each bill line naming it adds to the stock, in bill and line order.
-    std::unordered_map<std::string, std::vector<double>> lineQuantities;
-  };
-  BookBills& bookBills(std::string_view book);
-
   RecordIndex index_;
-  std::unordered_map<std::string, BookBills> billsCache_;
   std::optional<Date> statusDay_;
 
   Observers observers_;

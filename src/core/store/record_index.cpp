@@ -82,30 +82,84 @@ void RecordIndex::unfile(Rec& rec) {
   leaveGroups(rec);
   if (rec.filedKindBook) std::erase(kindBook_[rec.filedKindBook], &rec);
   rec.filedKindBook = 0;
-  if (rec.k == "bill") billsVersion_[rec.book] = nextBillsVersion_++;
+  if (rec.k == "bill") unfileBill(rec);
+}
+
+bool RecordIndex::NewestFirst::operator()(const BillKey& a, const BillKey& b) const {
+  if (const int c = a.date.compare(b.date); c != 0) return c > 0;
+  if (const int c = a.no.compare(b.no); c != 0) return c > 0;
+  return a.seq < b.seq;
+}
+
+void RecordIndex::unfileBill(const Rec& bill) {
+  const auto filed = billKeys_.find(&bill);
+  if (filed == billKeys_.end()) return;
+  const BillKey& key = filed->second;
+  // The bill's book may have changed since it was filed; books are few.
+  for (auto& [book, order] : billOrder_) order.erase(key);
+  for (const std::string& item : billItems_[&bill])
+    if (auto lines = itemLines_.find(item); lines != itemLines_.end()) lines->second.erase(key);
+  billItems_.erase(&bill);
+  billKeys_.erase(filed);
+}
+
+void RecordIndex::fileBill(const Rec& bill) {
+  unfileBill(bill);
+  if (bill.del) return;
+  BillKey key{bill.s(keys::date), bill.s(keys::no), bill.seq, &bill};
+  billOrder_[bill.book].insert(key);
+  const Value* lines = bill.data.find(keys::lines);
+  if (lines && lines->array()) {
+    const bool sale = bill.s(keys::type, "sale") == "sale";
+    std::vector<std::string>& items = billItems_[&bill];
+    std::string scratch;
+    for (const Value& value : *lines->array()) {
+      const Object* line = value.object();
+      if (!line) continue;
+      const Value* item = line->find(keys::item);
+      if (!item || item->isNull()) continue;
+      std::string uid = item->text();
+      if (uid.empty()) continue;
+      const double qty = numberOf(*line, keys::qty);
+      itemLines_[uid][key].push_back(sale ? -qty : qty);
+      if (std::find(items.begin(), items.end(), uid) == items.end())
+        items.push_back(std::move(uid));
+    }
+  }
+  billKeys_.emplace(&bill, std::move(key));
+}
+
+std::vector<const Rec*> RecordIndex::billsOf(std::string_view book) const {
+  std::vector<const Rec*> bills;
+  const auto order = billOrder_.find(book);
+  if (order == billOrder_.end()) return bills;
+  bills.reserve(order->second.size());
+  for (const BillKey& key : order->second) bills.push_back(key.bill);
+  return bills;
+}
+
+double RecordIndex::addBillLines(const Rec& item, double onHand) const {
+  const auto lines = itemLines_.find(item.uid);
+  if (lines == itemLines_.end()) return onHand;
+  for (const auto& [key, quantities] : lines->second) {
+    if (key.bill->book != item.book) continue;  // a line in another book's bill does not count
+    for (double qty : quantities) onHand += qty;
+  }
+  return onHand;
 }
 
 void RecordIndex::file(Rec& rec) {
   // By kind and book: moves only when one of them changed.
   const std::uint32_t kindBook = findOrAdd(kindBookIds_, kindBook_, kindBookKey(rec.k, rec.book));
   if (kindBook != rec.filedKindBook) {
-    if (rec.filedKindBook != 0) {
-      std::erase(kindBook_[rec.filedKindBook], &rec);
-      // A bill that left a book changes that book's bills too; it is rare, so all count.
-      if (rec.k == "bill")
-        for (auto& [book, version] : billsVersion_) version = nextBillsVersion_++;
-    }
+    if (rec.filedKindBook != 0) std::erase(kindBook_[rec.filedKindBook], &rec);
     auto& recs = kindBook_[kindBook];
     recs.insert(std::upper_bound(recs.begin(), recs.end(), &rec, bySeq), &rec);
     rec.filedKindBook = kindBook;
   }
 
   if (rec.k == "bill") {
-    if (auto it = billsVersion_.find(rec.book); it != billsVersion_.end()) {
-      it->second = nextBillsVersion_++;
-    } else {
-      billsVersion_.emplace(rec.book, nextBillsVersion_++);
-    }
+    fileBill(rec);
   } else if (rec.k == "party") {
     // A party's figures depend on its own record too ("due_days").
     if (Group* group = groupOf(partyIds_, rec.uid)) group->status.reset();
@@ -198,11 +252,6 @@ const std::vector<const Rec*>& RecordIndex::stockMovesOf(std::string_view item) 
 const std::vector<Rec*>& RecordIndex::entriesOfBill(std::string_view bill) const {
   const std::uint32_t id = find(billIds_, bill);
   return id ? bills_[id] : kNoRecs;
-}
-
-std::uint64_t RecordIndex::billsVersion(std::string_view book) const {
-  const auto it = billsVersion_.find(book);
-  return it == billsVersion_.end() ? 0 : it->second;
 }
 
 }  // namespace vk

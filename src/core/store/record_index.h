@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -47,8 +49,12 @@ class RecordIndex {
   // Entries written for a bill, deleted ones included, in no particular order.
   const std::vector<Rec*>& entriesOfBill(std::string_view bill) const;
 
-  // Changes whenever a bill of the book is added, changed or removed.
-  std::uint64_t billsVersion(std::string_view book) const;
+  // Bills of a book that are not deleted, newest first: date, then number, both as text
+  // descending; bills alike in both keep the order they were made in.
+  std::vector<const Rec*> billsOf(std::string_view book) const;
+  // Adds to a running stock figure what the lines of the bills of the item's own book take out
+  // (sales) or bring in (other types), bill by bill newest first and line by line.
+  double addBillLines(const Rec& item, double onHand) const;
 
  private:
   struct Group {
@@ -69,6 +75,19 @@ class RecordIndex {
   Group* groupOf(const Ids& ids, std::string_view key);
   void leaveGroups(Rec& rec);
 
+  struct BillKey {
+    std::string date;
+    std::string no;
+    std::int64_t seq;
+    const Rec* bill;
+  };
+  struct NewestFirst {
+    bool operator()(const BillKey& a, const BillKey& b) const;
+  };
+  // Takes a bill out of the bill order and the item figures, and puts it back when it is live.
+  void fileBill(const Rec& bill);
+  void unfileBill(const Rec& bill);
+
   Ids kindBookIds_;
   std::deque<std::vector<Rec*>> kindBook_{1};  // id 0: filed nowhere
   Ids partyIds_;
@@ -76,8 +95,15 @@ class RecordIndex {
   std::deque<Group> groups_{1};  // parties' and items' groups share the ids
   Ids billIds_;
   std::deque<std::vector<Rec*>> bills_{1};
-  std::unordered_map<std::string, std::uint64_t, TextHash, std::equal_to<>> billsVersion_;
-  std::uint64_t nextBillsVersion_ = 1;
+  // Live bills per book in their listing order; where each bill stands; and per item, the
+  // signed quantities of the lines naming it, per bill in the same order.
+  std::unordered_map<std::string, std::set<BillKey, NewestFirst>, TextHash, std::equal_to<>>
+      billOrder_;
+  std::unordered_map<const Rec*, BillKey> billKeys_;
+  std::unordered_map<std::string, std::map<BillKey, std::vector<double>, NewestFirst>, TextHash,
+                     std::equal_to<>>
+      itemLines_;
+  std::unordered_map<const Rec*, std::vector<std::string>> billItems_;
 };
 
 }  // namespace vk

@@ -67,10 +67,7 @@ double Ledger::stockOnHand(std::string_view itemUid) {
   if (!item) return 0;
   double onHand = numberOf(item->data, keys::opening);
   for (const Rec* move : stockMoves(itemUid)) onHand += numberOf(move->data, keys::qty);
-  const auto& lines = bookBills(item->book).lineQuantities;
-  if (const auto it = lines.find(item->uid); it != lines.end())
-    for (double qty : it->second) onHand += qty;
-  return onHand;
+  return index_.addBillLines(*item, onHand);
 }
 
 std::int64_t Ledger::stockValue() {
