@@ -69,7 +69,7 @@ void RecordIndex::leaveGroups(Rec& rec) {
   if (rec.filedGroup) {
     Group& group = groups_[rec.filedGroup];
     std::erase(group.recs, &rec);
-    group.status.reset();
+    group.changed();
     rec.filedGroup = 0;
   }
   if (rec.filedBill) {
@@ -97,8 +97,10 @@ void RecordIndex::unfileBill(const Rec& bill) {
   const BillKey& key = filed->second;
   // The bill's book may have changed since it was filed; books are few.
   for (auto& [book, order] : billOrder_) order.erase(key);
-  for (const std::string& item : billItems_[&bill])
+  for (const std::string& item : billItems_[&bill]) {
     if (auto lines = itemLines_.find(item); lines != itemLines_.end()) lines->second.erase(key);
+    itemChanged(item);
+  }
   billItems_.erase(&bill);
   billKeys_.erase(filed);
 }
@@ -112,7 +114,6 @@ void RecordIndex::fileBill(const Rec& bill) {
   if (lines && lines->array()) {
     const bool sale = bill.s(keys::type, "sale") == "sale";
     std::vector<std::string>& items = billItems_[&bill];
-    std::string scratch;
     for (const Value& value : *lines->array()) {
       const Object* line = value.object();
       if (!line) continue;
@@ -122,8 +123,10 @@ void RecordIndex::fileBill(const Rec& bill) {
       if (uid.empty()) continue;
       const double qty = numberOf(*line, keys::qty);
       itemLines_[uid][key].push_back(sale ? -qty : qty);
-      if (std::find(items.begin(), items.end(), uid) == items.end())
+      if (std::find(items.begin(), items.end(), uid) == items.end()) {
+        itemChanged(uid);
         items.push_back(std::move(uid));
+      }
     }
   }
   billKeys_.emplace(&bill, std::move(key));
@@ -163,6 +166,8 @@ void RecordIndex::file(Rec& rec) {
   } else if (rec.k == "party") {
     // A party's figures depend on its own record too ("due_days").
     if (Group* group = groupOf(partyIds_, rec.uid)) group->status.reset();
+  } else if (rec.k == "item") {
+    itemChanged(rec.uid);  // its opening stock may have changed
   } else if (rec.k == "book") {
     // Every amount reads with the decimals of its book's currency.
     forgetStatuses();
@@ -189,13 +194,12 @@ void RecordIndex::file(Rec& rec) {
   if (groupId != rec.filedGroup && rec.filedGroup) {
     Group& left = groups_[rec.filedGroup];
     std::erase(left.recs, &rec);
-    left.status.reset();
+    left.changed();
   }
   if (groupId) {
     Group& group = groups_[groupId];
     if (groupId != rec.filedGroup) group.recs.push_back(&rec);
-    group.sorted = false;
-    group.status.reset();
+    group.changed();
   }
   rec.filedGroup = groupId;
 }
@@ -232,6 +236,14 @@ std::optional<PartyStatus>& RecordIndex::statusSlot(std::string_view party) {
 
 void RecordIndex::forgetStatuses() {
   for (Group& group : groups_) group.status.reset();
+}
+
+void RecordIndex::itemChanged(std::string_view item) {
+  if (Group* group = groupOf(itemIds_, item)) group->onHand.reset();
+}
+
+std::optional<double>& RecordIndex::stockSlot(std::string_view item) {
+  return groups_[findOrAdd(itemIds_, groups_, item)].onHand;
 }
 
 const std::vector<const Rec*>& RecordIndex::stockMovesOf(std::string_view item) {

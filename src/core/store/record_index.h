@@ -43,6 +43,10 @@ class RecordIndex {
   // Throws away every cached status (a currency or the day changed).
   void forgetStatuses();
 
+  // The cached stock on hand of an item, empty after any change of the item, its movements or
+  // a bill line naming it.
+  std::optional<double>& stockSlot(std::string_view item);
+
   // An item's stock movements that are not deleted, newest date first.
   const std::vector<const Rec*>& stockMovesOf(std::string_view item);
 
@@ -60,8 +64,15 @@ class RecordIndex {
   struct Group {
     std::vector<const Rec*> recs;
     bool sorted = true;
-    std::optional<PartyStatus> status;
+    std::optional<PartyStatus> status;  // of a party
+    std::optional<double> onHand;       // of an item
+    void changed() {
+      sorted = false;
+      status.reset();
+      onHand.reset();
+    }
   };
+  void itemChanged(std::string_view item);
   struct TextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }

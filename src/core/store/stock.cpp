@@ -65,9 +65,12 @@ std::string Ledger::adjustStock(std::string_view item, std::string_view note, do
 double Ledger::stockOnHand(std::string_view itemUid) {
   const Rec* item = get(itemUid);
   if (!item) return 0;
+  std::optional<double>& cached = index_.stockSlot(itemUid);
+  if (cached) return *cached;
   double onHand = numberOf(item->data, keys::opening);
   for (const Rec* move : stockMoves(itemUid)) onHand += numberOf(move->data, keys::qty);
-  return index_.addBillLines(*item, onHand);
+  cached = index_.addBillLines(*item, onHand);
+  return *cached;
 }
 
 std::int64_t Ledger::stockValue() {
