@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -418,27 +419,37 @@ BillLines billLinesOf(const Ledger& ledger) {
   return counted;
 }
 
-// What one redraw reads with the bills' lines already grouped by item: the items, walked by
-// items() for the list and again for the stock value; and for each stockOnHand call (the list,
-// the low-stock mark of items that have a low mark, the stock value) the item record, its
-// stock movements and its bill lines.
-Looked stockListWalk(Ledger& ledger, const BillLines& bills) {
+// What one redraw reads: the items, walked by items() for the list and again for the stock
+// value, and one cached figure per stockOnHand call (the list, the low-stock mark of items that
+// have a low mark, the stock value). An item whose figure a change dropped is counted once
+// more with its stock movements and the bill lines naming it.
+Looked stockListWalk(Ledger& ledger, const BillLines& bills,
+                     const std::set<std::string>& recomputed = {}) {
   Looked looked{.items = 2 * filedInBook(ledger, "item")};
   for (const Rec* item : ledger.items()) {
-    const double calls = 2 + (numberOf(item->data, keys::low) > 0 ? 1 : 0);
+    looked.items += 2 + (numberOf(item->data, keys::low) > 0 ? 1 : 0);
+    if (!recomputed.count(item->uid)) continue;
     const auto lines = bills.perItem.find(item->uid);
-    looked.items += calls;
-    looked.stockMoves += calls * double(ledger.stockMoves(item->uid).size());
-    looked.billLines += calls * (lines == bills.perItem.end() ? 0 : lines->second);
+    looked.items += 1;
+    looked.stockMoves += double(ledger.stockMoves(item->uid).size());
+    looked.billLines += lines == bills.perItem.end() ? 0 : lines->second;
   }
   return looked;
 }
 
-// Regrouping the book's bill lines walks every bill filed in the book, reads each live one's
-// date and number to order them and then its lines.
-void addRegroup(const BillLines& bills, Looked& looked) {
-  looked.bills += bills.filed + 2 * bills.live;
-  looked.billLines += bills.lines;
+// The items a bill's lines name: their stock figures are dropped when it is saved.
+std::set<std::string> itemsOf(const Rec& bill) {
+  std::set<std::string> items;
+  if (const Value* lines = bill.data.find(keys::lines); lines && lines->array())
+    for (const Value& line : *lines->array())
+      if (const Object* fields = line.object()) items.insert(textOf(*fields, keys::item));
+  return items;
+}
+
+// Saving a bill refiles that bill alone: its place in the listing and its own lines.
+void addRefile(const Rec& bill, Looked& looked) {
+  looked.bills += 1;
+  looked.billLines += double(itemsOf(bill).size());
 }
 
 // A sale on credit to a party, partly paid: the bill writes two entries, "gave" and "got".
@@ -486,8 +497,7 @@ class BillEdits {
   bool isRaised_ = false;
 };
 
-// Times the redraw after each save of an edited bill, which makes the store regroup the bills
-// of the book when they are next asked for.
+// Times the redraw after each save of an edited bill.
 template <typename Redraw, typename Count>
 void timeRedrawsAfterBillSaves(benchmark::State& state, const std::string& name, Redraw redraw,
                                Count lookedAt) {
@@ -498,19 +508,20 @@ void timeRedrawsAfterBillSaves(benchmark::State& state, const std::string& name,
     return;
   }
   BillEdits edits(khata, *bill);
-  timeRedraws(state, name, [&] { edits.saveNext(); }, redraw, lookedAt, {});
+  timeRedraws(
+      state, name, [&] { edits.saveNext(); }, redraw, [&] { return lookedAt(*bill); }, {});
   edits.putBack();
 }
 
-// The regrouping alone: the bills list, newest first, right after a bill save.
+// The bills list, newest first, right after a bill save: the book's listing is read as kept.
 void BM_BillsListAfterBillSave(benchmark::State& state) {
   Ledger& khata = ledger();
   const BillLines bills = billLinesOf(khata);
   timeRedrawsAfterBillSaves(
       state, "bills_bill", [&] { benchmark::DoNotOptimize(khata.bills().size()); },
-      [&] {
-        Looked looked;
-        addRegroup(bills, looked);
+      [&](const Rec& saved) {
+        Looked looked{.bills = bills.live};
+        addRefile(saved, looked);
         return looked;
       });
 }
@@ -520,7 +531,7 @@ BENCHMARK(BM_BillsListAfterBillSave)
     ->Unit(benchmark::kMillisecond);
 
 // For contrast: the same bills and lines read in place, once each, without copying a text,
-// hashing or sorting: the floor under any regrouping that reads them all.
+// hashing or sorting: what a listing that re-read them all would cost at the least.
 void BM_BillLinesReadInPlace(benchmark::State& state) {
   const Ledger& khata = ledger();
   std::vector<const Rec*> bills;
@@ -558,9 +569,9 @@ void BM_StockListAfterBillSave(benchmark::State& state) {
   const BillLines bills = billLinesOf(khata);
   timeRedrawsAfterBillSaves(
       state, "stock_bill", [&] { redrawStockList(khata); },
-      [&] {
-        Looked looked = stockListWalk(khata, bills);
-        addRegroup(bills, looked);
+      [&](const Rec& saved) {
+        Looked looked = stockListWalk(khata, bills, itemsOf(saved));
+        addRefile(saved, looked);
         return looked;
       });
 }
@@ -816,10 +827,10 @@ void printSummary() {
           ratio("stock_entry", "stock_naive"));
   row("Stock list after a bill save", timed("stock_bill", 1, "ms"), "< 20 ms",
       records("stock_bill"), "naive scan " + ratio("stock_bill", "stock_naive"));
-  row("  of which regrouping the bills", timed("bills_bill", 1, "ms"), "", records("bills_bill"),
+  row("  the bills list after a bill save", timed("bills_bill", 1, "ms"), "", records("bills_bill"),
       "the bills list after a bill save");
   row("  reading those bills in place", timed("bills_in_place", 1, "ms"), "",
-      records("bills_in_place"), "regrouping " + ratio("bills_bill", "bills_in_place"));
+      records("bills_in_place"), "listing " + ratio("bills_bill", "bills_in_place"));
   row("  naive per-item scan" + sampled, timed("stock_naive", 1, "ms"), "", records("stock_naive"));
   row("saveBill, new three-line bill", timed("bill_new", 1e3, "us"), "< 1 ms", records("bill_new"));
   row("saveBill, edit with entry rewrite", timed("bill_edit", 1e3, "us"), "< 1 ms",
