@@ -91,7 +91,14 @@ bool RecordIndex::NewestFirst::operator()(const BillKey& a, const BillKey& b) co
   return a.seq < b.seq;
 }
 
+void RecordIndex::ensureBillIndex() {
+  if (billIndexBuilt_) return;
+  billIndexBuilt_ = true;
+  for (const Rec* bill : allOfKind("bill")) fileBill(*bill);
+}
+
 void RecordIndex::unfileBill(const Rec& bill) {
+  if (!billIndexBuilt_) return;
   const auto filed = billKeys_.find(&bill);
   if (filed == billKeys_.end()) return;
   const BillKey& key = filed->second;
@@ -106,6 +113,7 @@ void RecordIndex::unfileBill(const Rec& bill) {
 }
 
 void RecordIndex::fileBill(const Rec& bill) {
+  if (!billIndexBuilt_) return;
   unfileBill(bill);
   if (bill.del) return;
   BillKey key{bill.s(keys::date), bill.s(keys::no), bill.seq, &bill};
@@ -132,7 +140,8 @@ void RecordIndex::fileBill(const Rec& bill) {
   billKeys_.emplace(&bill, std::move(key));
 }
 
-std::vector<const Rec*> RecordIndex::billsOf(std::string_view book) const {
+std::vector<const Rec*> RecordIndex::billsOf(std::string_view book) {
+  ensureBillIndex();
   std::vector<const Rec*> bills;
   const auto order = billOrder_.find(book);
   if (order == billOrder_.end()) return bills;
@@ -141,7 +150,8 @@ std::vector<const Rec*> RecordIndex::billsOf(std::string_view book) const {
   return bills;
 }
 
-double RecordIndex::addBillLines(const Rec& item, double onHand) const {
+double RecordIndex::addBillLines(const Rec& item, double onHand) {
+  ensureBillIndex();
   const auto lines = itemLines_.find(item.uid);
   if (lines == itemLines_.end()) return onHand;
   for (const auto& [key, quantities] : lines->second) {

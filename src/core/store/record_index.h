@@ -55,10 +55,10 @@ class RecordIndex {
 
   // Bills of a book that are not deleted, newest first: date, then number, both as text
   // descending; bills alike in both keep the order they were made in.
-  std::vector<const Rec*> billsOf(std::string_view book) const;
+  std::vector<const Rec*> billsOf(std::string_view book);
   // Adds to a running stock figure what the lines of the bills of the item's own book take out
   // (sales) or bring in (other types), bill by bill newest first and line by line.
-  double addBillLines(const Rec& item, double onHand) const;
+  double addBillLines(const Rec& item, double onHand);
 
  private:
   struct Group {
@@ -98,6 +98,10 @@ class RecordIndex {
   // Takes a bill out of the bill order and the item figures, and puts it back when it is live.
   void fileBill(const Rec& bill);
   void unfileBill(const Rec& bill);
+  // The bill order and line figures are built when first asked for, not while a khata loads,
+  // and kept up to date from then on.
+  void ensureBillIndex();
+  bool billIndexBuilt_ = false;
 
   Ids kindBookIds_;
   std::deque<std::vector<Rec*>> kindBook_{1};  // id 0: filed nowhere
