@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.h"
 #include "core/money/money.h"
 #include "core/ports/clock.h"
 #include "core/ports/scheduler.h"
@@ -27,63 +28,6 @@
 
 namespace vk::bench {
 namespace {
-
-const Date kLastDay = Date::fromCivil(2025, 3, 31);
-
-// The store's clock stands at the evening of the shop's last day (17:30 in Kolkata).
-class ShopClock : public Clock {
- public:
-  std::int64_t nowMs() const override { return kLastDay.days * 86'400'000LL + 12 * 3'600'000LL; }
-};
-
-// --- Timing ---------------------------------------------------------------------------------
-
-double threadCpuSeconds() {
-  timespec ts{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-// Wall-clock time of a piece of work, reported as manual time so the set-up and clean-up
-// around it stay out; and the calling thread's CPU time, which a busy machine inflates less.
-class Stopwatch {
- public:
-  Stopwatch() : start_(std::chrono::steady_clock::now()), cpuStart_(threadCpuSeconds()) {}
-  double seconds() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
-  }
-  double cpuSeconds() const { return threadCpuSeconds() - cpuStart_; }
-
- private:
-  std::chrono::steady_clock::time_point start_;
-  double cpuStart_;
-};
-
-class Mean {
- public:
-  void add(double v) {
-    total_ += v;
-    ++count_;
-  }
-  double value() const { return count_ ? total_ / double(count_) : 0.0; }
-
- private:
-  double total_ = 0;
-  int count_ = 0;
-};
-
-// Wall and CPU time of the iterations, in milliseconds.
-struct Timing {
-  Mean wall, cpu;
-  // Adds the stopwatch's reading, times the scale, and returns the wall time, for
-  // SetIterationTime.
-  double add(const Stopwatch& watch, double scale = 1) {
-    const double seconds = watch.seconds() * scale;
-    wall.add(seconds * 1e3);
-    cpu.add(watch.cpuSeconds() * scale * 1e3);
-    return seconds;
-  }
-};
 
 // --- Records looked at ----------------------------------------------------------------------
 
