@@ -1,7 +1,9 @@
 # Runs vantro-cli the way an accountant would and compares what it printed with a golden file.
 #   cmake -DCLI=... -DFIXTURE=backup.json -DEXPECTED=out.txt -DWORK=dir -DSTEPS="a b|c d" -P golden.cmake
 # The fixture is imported into a fresh data folder first; then each step (arguments separated by
-# blanks, steps by "|") runs in turn and their standard outputs are joined.
+# blanks, steps by "|") runs in turn and their standard outputs are joined. With
+# -DSTREAM=stderr their standard errors are joined instead (summaries and problem lists), each
+# failed step followed by "[status N]".
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 execute_process(COMMAND "${CLI}" --data "${WORK}/data" import-backup "${FIXTURE}"
@@ -16,9 +18,16 @@ foreach(step IN LISTS steps)
   separate_arguments(args UNIX_COMMAND "${step}")
   execute_process(COMMAND "${CLI}" --data "${WORK}/data" ${args}
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
-  string(APPEND actual "${out}")
-  if(NOT status EQUAL 0)
-    string(APPEND actual "[status ${status}] ${err}")
+  if(STREAM STREQUAL "stderr")
+    string(APPEND actual "${err}")
+    if(NOT status EQUAL 0)
+      string(APPEND actual "[status ${status}]\n")
+    endif()
+  else()
+    string(APPEND actual "${out}")
+    if(NOT status EQUAL 0)
+      string(APPEND actual "[status ${status}] ${err}")
+    endif()
   endif()
 endforeach()
 
