@@ -280,13 +280,6 @@ bool isDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), isDigit);
 }
 
-std::string upperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return upper;
-}
-
 std::int64_t pinOrZero(std::string_view pin) {
   return _pin(pin).value_or(0);
 }
@@ -297,7 +290,7 @@ const Rec* billParty(const Ledger& ledger, const Rec& bill) {
 }
 
 std::string partyGstin(const Rec& party) {
-  return upperCased(trimmed(party.s("gstin")));
+  return upperAscii(trimmed(party.s("gstin")));
 }
 
 }  // namespace edoc

@@ -48,8 +48,6 @@ void addCustomerPlaceProblems(const Rec& party, std::vector<std::string>& proble
 
 // Non-empty and only the digits 0-9.
 bool isDigits(std::string_view text);
-// Upper-cases a-z; other characters are kept.
-std::string upperCased(std::string_view text);
 // The PIN code as the files write it: the integer, or 0 when it is not a valid PIN.
 std::int64_t pinOrZero(std::string_view pin);
 

@@ -21,7 +21,6 @@ using edoc::partyGstin;
 using edoc::pinOrZero;
 using edoc::portalFileName;
 using edoc::portalMonth;
-using edoc::upperCased;
 
 namespace {
 
@@ -89,7 +88,7 @@ std::optional<std::int64_t> distanceKm(const Object& trans) {
 // "hr 26-ab 1234" -> "HR26AB1234": the portal takes letters and digits only.
 std::string vehicleNumber(const Object& trans) {
   std::string number;
-  for (char c : upperCased(textOf(trans, "vehicle")))
+  for (char c : upperAscii(textOf(trans, "vehicle")))
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) number += c;
   return number;
 }
@@ -213,7 +212,7 @@ Object ewayOf(const Ledger& ledger, const Rec& bill) {
   entry.append("transMode", mode);
   entry.append("transDistance", std::to_string(distanceKm(trans).value_or(0)));
   entry.append("transporterName", textOf(trans, "transporter_name"));
-  entry.append("transporterId", upperCased(textOf(trans, "transporter_id")));
+  entry.append("transporterId", upperAscii(textOf(trans, "transporter_id")));
   entry.append("transDocNo", textOf(trans, "doc_no"));
   entry.append("transDocDate", transportDocDate(trans));
   entry.append("vehicleNo", vehicleNumber(trans));

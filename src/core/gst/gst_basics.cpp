@@ -64,13 +64,6 @@ bool isUpper(char c) {
   return c >= 'A' && c <= 'Z';
 }
 
-std::string upperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
-
 // 2 digits, 5 letters, 4 digits, a letter, 1-9 or a letter, a letter or digit, one more.
 bool gstinShape(std::string_view g) {
   if (g.size() != 15) return false;

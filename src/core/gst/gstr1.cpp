@@ -42,13 +42,6 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
-std::string upperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
-
 // 4 to 8 digits and nothing else.
 bool hsnShape(std::string_view hsn) {
   return hsn.size() >= 4 && hsn.size() <= 8 && std::all_of(hsn.begin(), hsn.end(), isDigit);

@@ -47,13 +47,6 @@ bool isBlank(char c) {
   return c == ' ' || c == '\t';
 }
 
-std::string upperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-  return out;
-}
-
 // --- Reading JSON ------------------------------------------------------------------------------
 
 // Members of nested objects land in the same row; lists are results of their own, walked later.

@@ -33,6 +33,13 @@ std::string lowerAscii(std::string_view s) {
   return out;
 }
 
+std::string upperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+  return out;
+}
+
 std::optional<double> parseDouble(std::string_view s) {
   if (s.empty()) return std::nullopt;
   bool negative = false;

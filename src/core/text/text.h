@@ -13,6 +13,8 @@ std::string trim(std::string_view s);
 
 // Lower-cases A-Z; other characters are kept.
 std::string lowerAscii(std::string_view s);
+// Upper-cases a-z; other characters are kept.
+std::string upperAscii(std::string_view s);
 
 // A decimal floating-point number in the usual forms (sign, fraction, exponent), the whole text
 // and nothing else; none when it does not parse. Infinities and NaN parse as themselves.
