@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh build -DVK_BUILD_TESTS=OFF -DVK_BUILD_BENCH=OFF
+scripts/build.sh build -DVK_BUILD_APP=ON -DVK_BUILD_TESTS=OFF -DVK_BUILD_BENCH=OFF
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "There is no display here. Start the application on a virtual one with:"
   echo "  xvfb-run -a $(pwd)/build/vantro-kuvi"

@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 scripts/check-style.sh
-scripts/build.sh build-tests
+scripts/build.sh build-tests -DVK_BUILD_APP=ON -DVK_BUILD_TESTS=ON -DVK_BUILD_BENCH=ON
 ctest --test-dir build-tests --output-on-failure -j"$(nproc)"
