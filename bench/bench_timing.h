@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 
 #include "core/ports/clock.h"
 #include "core/store/dates.h"
@@ -67,5 +69,12 @@ struct Timing {
     return seconds;
   }
 };
+
+// One figure in a printf pattern, for the summaries.
+inline std::string format(const char* pattern, double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, pattern, value);
+  return buf;
+}
 
 }  // namespace vk::bench

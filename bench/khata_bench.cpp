@@ -712,12 +712,6 @@ BENCHMARK(BM_RunRecurringYearOverdue)
 
 // --- Summary --------------------------------------------------------------------------------
 
-std::string format(const char* pattern, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, pattern, value);
-  return buf;
-}
-
 // "12.345 ms (12.301 CPU)", or "not run" when the benchmark was filtered out.
 std::string timed(const std::string& name, double scale, const char* unit) {
   const auto wall = figure(name + "_ms");

@@ -709,12 +709,6 @@ BENCHMARK(BM_WriteBackupRaw)
 
 // --- Summary --------------------------------------------------------------------------------
 
-std::string format(const char* pattern, double value) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, pattern, value);
-  return buf;
-}
-
 // "812.3 ms", or "not run" when the benchmark was filtered out.
 std::string shown(const std::string& name, const char* unit, int decimals = 1) {
   const auto value = figure(name);

@@ -9,35 +9,13 @@
 
 #include "core/i18n/i18n.h"
 #include "core/ports/clock.h"
-#include "core/ports/document_storage.h"
 #include "core/ports/scheduler.h"
 #include "core/store/ledger.h"
 #include "core/store/stored_document.h"
+#include "support/memory_storage.h"
 #include "ui/theme/theme.h"
 
 namespace vk::test {
-
-// The document's head and rows, kept as the storage would keep them.
-class MemoryStorage : public DocumentStorage {
- public:
-  std::optional<std::string> readHead() override { return head; }
-  void readRows(const std::function<void(std::int64_t, std::string_view)>& row) override {
-    for (const auto& [seq, json] : rows) row(seq, json);
-  }
-  void setAside(std::string_view, std::string_view, std::optional<std::int64_t> seq) override {
-    if (seq) rows.erase(*seq);
-  }
-  void write(DocumentChanges changes) override {
-    if (changes.clearRecords) rows.clear();
-    for (auto& upsert : changes.upserts) rows[upsert.seq] = std::move(upsert.json);
-    for (std::int64_t seq : changes.removals) rows.erase(seq);
-    if (changes.head) head = std::move(changes.head);
-  }
-  void flush() override {}
-
-  std::optional<std::string> head;
-  std::map<std::int64_t, std::string> rows;
-};
 
 class FixedClock : public Clock {
  public:
