@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "core/base/dates.h"
 #include "core/ports/clock.h"
-#include "core/store/dates.h"
 
 namespace vk::bench {
 

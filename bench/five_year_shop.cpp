@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/json.h"
 #include "core/money/money.h"
-#include "core/store/json.h"
 #include "core/store/ledger.h"
 
 namespace vk::bench {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/store/dates.h"
+#include "core/base/dates.h"
 
 namespace vk {
 class Ledger;

@@ -17,10 +17,11 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "core/base/json.h"
+#include "core/khata/party_status.h"
 #include "core/money/money.h"
 #include "core/ports/clock.h"
 #include "core/ports/scheduler.h"
-#include "core/store/json.h"
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
 #include "core/store/rec.h"

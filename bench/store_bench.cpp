@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench_timing.h"
+#include "core/base/uid.h"
 #include "core/ports/clock.h"
 #include "core/ports/document_storage.h"
 #include "core/ports/scheduler.h"
@@ -29,7 +30,6 @@
 #include "core/store/rec.h"
 #include "core/store/sqlite_store.h"
 #include "core/store/stored_document.h"
-#include "core/store/uid.h"
 #include "five_year_shop.h"
 
 namespace vk::bench {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <iostream>
 
+#include "core/base/files.h"
 #include "core/ports/clock.h"
 #include "core/ports/scheduler.h"
 #include "core/store/data_folder.h"
-#include "core/store/files.h"
 #include "core/store/ledger.h"
 #include "core/store/sqlite_store.h"
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "core/base/text.h"
 #include "core/gst/einvoice.h"
 #include "core/gst/eway.h"
 #include "core/gst/gst_basics.h"
@@ -11,7 +12,6 @@
 #include "core/gst/portal_json.h"
 #include "core/i18n/i18n.h"
 #include "core/store/ledger.h"
-#include "core/text/text.h"
 
 namespace vk::cli {
 namespace {

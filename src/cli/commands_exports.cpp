@@ -2,10 +2,10 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "core/base/files.h"
 #include "core/exports/csv_exports.h"
 #include "core/exports/party_import.h"
 #include "core/exports/tally_xml.h"
-#include "core/store/files.h"
 #include "core/store/ledger.h"
 
 namespace vk::cli {

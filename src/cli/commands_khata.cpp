@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "core/khata/party_status.h"
 #include "core/money/money.h"
 #include "core/store/keys.h"
 #include "core/store/ledger.h"

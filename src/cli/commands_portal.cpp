@@ -2,8 +2,8 @@
 #include <ostream>
 
 #include "cli/cli.h"
+#include "core/base/files.h"
 #include "core/gst/portal_results.h"
-#include "core/store/files.h"
 #include "core/store/ledger.h"
 
 namespace vk::cli {

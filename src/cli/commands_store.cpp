@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "cli/cli.h"
-#include "core/store/files.h"
+#include "core/base/files.h"
 #include "core/store/ledger.h"
 
 namespace vk::cli {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/store/files.h"
+#include "core/base/files.h"
 #include "support/cli_runner.h"
 
 namespace vk {

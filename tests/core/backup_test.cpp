@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/store/json.h"
+#include "core/base/json.h"
 #include "support/ledger_fixture.h"
 
 namespace vk {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/base/json.h"
 #include "core/billing/bill_calc.h"
 #include "core/i18n/i18n.h"
-#include "core/store/json.h"
 
 namespace vk {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/store/dates.h"
-#include "core/store/value.h"
+#include "core/base/dates.h"
+#include "core/base/value.h"
 
 namespace vk {
 namespace {

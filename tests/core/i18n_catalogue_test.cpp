@@ -6,8 +6,8 @@
 #include <regex>
 #include <set>
 
-#include "core/store/files.h"
-#include "core/store/json.h"
+#include "core/base/files.h"
+#include "core/base/json.h"
 
 namespace vk {
 namespace {

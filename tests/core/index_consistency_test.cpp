@@ -4,6 +4,7 @@
 
 #include <random>
 
+#include "core/khata/party_status.h"
 #include "core/store/keys.h"
 #include "support/ledger_fixture.h"
 

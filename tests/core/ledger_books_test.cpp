@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/base/json.h"
 #include "core/money/money.h"
-#include "core/store/json.h"
 #include "support/ledger_fixture.h"
 
 namespace vk {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "core/store/uid.h"
+#include "core/base/uid.h"
 #include "support/ledger_fixture.h"
 
 namespace vk {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/base/value.h"
 #include "core/i18n/i18n.h"
 #include "core/money/money.h"
-#include "core/store/value.h"
 
 namespace vk {
 namespace {

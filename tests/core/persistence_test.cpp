@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "core/store/json.h"
+#include "core/base/json.h"
 #include "core/store/sqlite_store.h"
 #include "support/ledger_fixture.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/khata/party_status.h"
 #include "core/store/keys.h"
 #include "support/ledger_fixture.h"
 

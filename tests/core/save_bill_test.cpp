@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/store/json.h"
+#include "core/base/json.h"
+#include "core/khata/party_status.h"
 #include "core/store/keys.h"
 #include "support/ledger_fixture.h"
 

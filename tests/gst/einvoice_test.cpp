@@ -4,8 +4,8 @@
 
 #include <functional>
 
+#include "core/base/json.h"
 #include "core/billing/bill_calc.h"
-#include "core/store/json.h"
 #include "support/ledger_fixture.h"
 
 namespace vk {

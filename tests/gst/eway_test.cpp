@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "core/store/json.h"
+#include "core/base/json.h"
 #include "support/ledger_fixture.h"
 
 namespace vk {

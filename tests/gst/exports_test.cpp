@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/exports/csv.h"
+#include "core/base/csv.h"
+#include "core/base/utf8_repair.h"
 #include "core/exports/csv_exports.h"
 #include "core/exports/export_names.h"
 #include "core/exports/party_import.h"
 #include "core/exports/tally_xml.h"
-#include "core/exports/utf8_repair.h"
 #include "core/store/keys.h"
 #include "support/ledger_fixture.h"
 

@@ -1,10 +1,11 @@
 #include "core/gst/portal_results.h"
+#include "core/khata/party_status.h"
 
 #include <gtest/gtest.h>
 
 #include <cctype>
 
-#include "core/store/json.h"
+#include "core/base/json.h"
 #include "support/ledger_fixture.h"
 
 namespace vk {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/store/files.h"
+#include "core/base/files.h"
 
 namespace vk::test {
 

@@ -5,9 +5,9 @@
 #include <charconv>
 #include <cmath>
 
+#include "core/base/text.h"
 #include "core/i18n/i18n.h"
 #include "core/money/money.h"
-#include "core/text/text.h"
 
 namespace vk {
 namespace {

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/value.h"
 #include "core/money/currency.h"
-#include "core/store/value.h"
 
 namespace vk {
 

@@ -8,14 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/csv.h"
+#include "core/base/json.h"
+#include "core/base/text.h"
 #include "core/billing/bill_calc.h"
-#include "core/exports/csv.h"
+#include "core/khata/party_status.h"
 #include "core/money/money.h"
-#include "core/store/json.h"
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
 #include "core/store/record_index.h"
-#include "core/text/text.h"
 
 namespace vk {
 namespace {

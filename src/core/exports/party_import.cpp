@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "core/exports/csv.h"
-#include "core/exports/utf8_repair.h"
+#include "core/base/csv.h"
+#include "core/base/text.h"
+#include "core/base/utf8_repair.h"
 #include "core/money/money.h"
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
-#include "core/text/text.h"
 
 namespace vk {
 namespace {

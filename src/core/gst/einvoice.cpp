@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <iterator>
 
+#include "core/base/text.h"
 #include "core/billing/bill_calc.h"
 #include "core/gst/gst_basics.h"
 #include "core/gst/gst_rules.h"
 #include "core/gst/portal_json.h"
 #include "core/i18n/i18n.h"
 #include "core/store/ledger.h"
-#include "core/text/text.h"
 
 namespace vk {
 

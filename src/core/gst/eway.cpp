@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "core/base/text.h"
 #include "core/billing/bill_calc.h"
 #include "core/gst/einvoice.h"
 #include "core/gst/gst_basics.h"
@@ -9,7 +10,6 @@
 #include "core/gst/portal_json.h"
 #include "core/i18n/i18n.h"
 #include "core/store/ledger.h"
-#include "core/text/text.h"
 
 namespace vk {
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "core/base/dates.h"
+#include "core/base/text.h"
 #include "core/money/money.h"
-#include "core/store/dates.h"
-#include "core/text/text.h"
 
 namespace vk {
 namespace {

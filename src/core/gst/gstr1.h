@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/store/value.h"
+#include "core/base/value.h"
 
 namespace vk {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/store/json.h"
+#include "core/base/json.h"
 
 namespace vk {
 namespace {

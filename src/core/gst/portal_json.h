@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/store/value.h"
+#include "core/base/value.h"
 
 namespace vk {
 

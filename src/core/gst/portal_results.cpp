@@ -6,12 +6,12 @@
 #include <span>
 #include <unordered_set>
 
-#include "core/exports/csv.h"
-#include "core/exports/utf8_repair.h"
-#include "core/store/json.h"
+#include "core/base/csv.h"
+#include "core/base/json.h"
+#include "core/base/text.h"
+#include "core/base/utf8_repair.h"
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
-#include "core/text/text.h"
 
 namespace vk {
 namespace {

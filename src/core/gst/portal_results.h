@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/store/value.h"
+#include "core/base/value.h"
 
 namespace vk {
 

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/base/json.h"
 #include "core/ports/prefs.h"
-#include "core/store/json.h"
 
 namespace vk {
 namespace {

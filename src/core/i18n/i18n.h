@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/store/observers.h"
+#include "core/base/observers.h"
 
 namespace vk {
 

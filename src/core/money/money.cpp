@@ -4,9 +4,9 @@
 #include <cstdlib>
 #include <limits>
 
+#include "core/base/text.h"
+#include "core/base/value.h"
 #include "core/i18n/i18n.h"
-#include "core/store/value.h"
-#include "core/text/text.h"
 
 namespace vk {
 namespace {

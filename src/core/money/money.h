@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/dates.h"
 #include "core/money/currency.h"
-#include "core/store/dates.h"
 
 namespace vk {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "core/store/dates.h"
+#include "core/base/dates.h"
 
 namespace vk {
 

@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
+#include "core/base/json.h"
 #include "core/ports/clock.h"
-#include "core/store/json.h"
 #include "core/store/ledger.h"
 
 namespace vk {

@@ -1,7 +1,7 @@
 // The data field names the store reads most, interned once.
 #pragma once
 
-#include "core/store/value.h"
+#include "core/base/value.h"
 
 namespace vk::keys {
 

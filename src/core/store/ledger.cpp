@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "core/base/json.h"
+#include "core/base/uid.h"
 #include "core/ports/clock.h"
 #include "core/ports/document_storage.h"
 #include "core/ports/scheduler.h"
-#include "core/store/json.h"
-#include "core/store/uid.h"
 
 namespace vk {
 namespace {

@@ -12,10 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/base/dates.h"
+#include "core/base/observers.h"
 #include "core/money/currency.h"
-#include "core/store/dates.h"
-#include "core/store/observers.h"
-#include "core/store/party_status.h"
 #include "core/store/rec.h"
 #include "core/store/record_index.h"
 #include "core/store/stored_document.h"
@@ -25,6 +24,10 @@ namespace vk {
 class Clock;
 class Scheduler;
 class DocumentStorage;
+// The khata's figures (khata/party_status.h); the store only keeps their cache.
+struct PartyStatus;
+struct KhataTotals;
+struct StatusCache;
 
 using UndoAction = std::function<void()>;
 
@@ -217,6 +220,7 @@ class Ledger {
 
   RecordIndex index_;
   std::optional<Date> statusDay_;
+  std::shared_ptr<StatusCache> statusCache_;  // made by the khata on first use
 
   Observers observers_;
   Observers editObservers_;

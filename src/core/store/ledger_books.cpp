@@ -1,8 +1,8 @@
 // Books, the current book, roles and the permission tests.
 #include <algorithm>
 
+#include "core/base/text.h"
 #include "core/store/ledger.h"
-#include "core/text/text.h"
 
 namespace vk {
 

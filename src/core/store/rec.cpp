@@ -3,8 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "core/store/json.h"
-#include "core/store/json_simd.h"
+#include "core/base/json.h"
+#include "core/base/json_simd.h"
 
 namespace vk {
 namespace {

@@ -43,7 +43,16 @@ bool _byDate(const Rec& a, const Rec& b) {
 }
 
 void RecordIndex::clear() {
+  const std::uint64_t lastStamp = lastStamp_;
   *this = RecordIndex();
+  lastStamp_ = lastStamp;
+  forgetStatuses();
+}
+
+void RecordIndex::changed(Group& group) {
+  group.sorted = false;
+  group.stamp = ++lastStamp_;
+  group.onHand.reset();
 }
 
 std::uint32_t RecordIndex::find(const Ids& ids, std::string_view key) {
@@ -69,7 +78,7 @@ void RecordIndex::leaveGroups(Rec& rec) {
   if (rec.filedGroup) {
     Group& group = groups_[rec.filedGroup];
     std::erase(group.recs, &rec);
-    group.changed();
+    changed(group);
     rec.filedGroup = 0;
   }
   if (rec.filedBill) {
@@ -175,7 +184,7 @@ void RecordIndex::file(Rec& rec) {
     fileBill(rec);
   } else if (rec.k == "party") {
     // A party's figures depend on its own record too ("due_days").
-    if (Group* group = groupOf(partyIds_, rec.uid)) group->status.reset();
+    if (Group* group = groupOf(partyIds_, rec.uid)) group->stamp = ++lastStamp_;
   } else if (rec.k == "item") {
     itemChanged(rec.uid);  // its opening stock may have changed
   } else if (rec.k == "book") {
@@ -204,12 +213,12 @@ void RecordIndex::file(Rec& rec) {
   if (groupId != rec.filedGroup && rec.filedGroup) {
     Group& left = groups_[rec.filedGroup];
     std::erase(left.recs, &rec);
-    left.changed();
+    changed(left);
   }
   if (groupId) {
     Group& group = groups_[groupId];
     if (groupId != rec.filedGroup) group.recs.push_back(&rec);
-    group.changed();
+    changed(group);
   }
   rec.filedGroup = groupId;
 }
@@ -240,12 +249,12 @@ const std::vector<const Rec*>& RecordIndex::entriesOf(std::string_view party) {
   return group->recs;
 }
 
-std::optional<PartyStatus>& RecordIndex::statusSlot(std::string_view party) {
-  return groups_[findOrAdd(partyIds_, groups_, party)].status;
+std::uint64_t RecordIndex::partyStamp(std::string_view party) {
+  return std::max(groups_[findOrAdd(partyIds_, groups_, party)].stamp, stampFloor_);
 }
 
 void RecordIndex::forgetStatuses() {
-  for (Group& group : groups_) group.status.reset();
+  stampFloor_ = ++lastStamp_;
 }
 
 void RecordIndex::itemChanged(std::string_view item) {

@@ -15,7 +15,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/store/party_status.h"
 #include "core/store/rec.h"
 
 namespace vk {
@@ -38,9 +37,11 @@ class RecordIndex {
 
   // A party's entries that are not deleted, ordered by _byDate.
   const std::vector<const Rec*>& entriesOf(std::string_view party);
-  // The cached status of a party, empty after any change that touches it.
-  std::optional<PartyStatus>& statusSlot(std::string_view party);
-  // Throws away every cached status (a currency or the day changed).
+  // A stamp that moves on whenever something a party's figures derive from may have changed:
+  // its entries, its own record, or, for every party at once, a book's currency. Figures
+  // derived under one stamp hold while it stays.
+  std::uint64_t partyStamp(std::string_view party);
+  // Moves every party's stamp on (a currency or the day changed).
   void forgetStatuses();
 
   // The cached stock on hand of an item, empty after any change of the item, its movements or
@@ -64,14 +65,10 @@ class RecordIndex {
   struct Group {
     std::vector<const Rec*> recs;
     bool sorted = true;
-    std::optional<PartyStatus> status;  // of a party
-    std::optional<double> onHand;       // of an item
-    void changed() {
-      sorted = false;
-      status.reset();
-      onHand.reset();
-    }
+    std::uint64_t stamp = 0;       // of a party
+    std::optional<double> onHand;  // of an item
   };
+  void changed(Group& group);
   void itemChanged(std::string_view item);
   struct TextHash {
     using is_transparent = void;
@@ -102,6 +99,10 @@ class RecordIndex {
   // and kept up to date from then on.
   void ensureBillIndex();
   bool billIndexBuilt_ = false;
+
+  // Stamps only ever rise, across clear() too, so no figure outlives what it came from.
+  std::uint64_t lastStamp_ = 0;
+  std::uint64_t stampFloor_ = 0;
 
   Ids kindBookIds_;
   std::deque<std::vector<Rec*>> kindBook_{1};  // id 0: filed nowhere

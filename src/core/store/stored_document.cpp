@@ -5,10 +5,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "core/base/dates.h"
+#include "core/base/json.h"
+#include "core/base/json_simd.h"
 #include "core/ports/document_storage.h"
-#include "core/store/dates.h"
-#include "core/store/json.h"
-#include "core/store/json_simd.h"
 
 namespace vk {
 namespace {

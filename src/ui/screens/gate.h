@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-#include "core/store/observers.h"
+#include "core/base/observers.h"
 
 namespace vk {
 class Ledger;

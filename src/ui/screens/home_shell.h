@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-#include "core/store/observers.h"
+#include "core/base/observers.h"
 
 class QLabel;
 class QToolButton;

@@ -9,10 +9,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "core/base/text.h"
 #include "core/i18n/i18n.h"
 #include "core/money/currency.h"
 #include "core/store/ledger.h"
-#include "core/text/text.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/choice_card.h"

@@ -4,7 +4,7 @@
 
 #include <simdjson.h>
 
-#include "core/store/value.h"
+#include "core/base/value.h"
 
 namespace vk {
 

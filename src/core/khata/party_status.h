@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/store/dates.h"
+#include "core/base/dates.h"
 
 namespace vk {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/base/json.h"
+#include "core/base/text.h"
 #include "core/money/money.h"
-#include "core/store/json.h"
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
-#include "core/text/text.h"
 
 namespace vk {
 namespace {

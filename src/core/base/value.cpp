@@ -1,4 +1,4 @@
-#include "core/store/value.h"
+#include "core/base/value.h"
 
 #include <array>
 #include <atomic>
@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <unordered_map>
 
-#include "core/store/json.h"
-#include "core/text/text.h"
+#include "core/base/json.h"
+#include "core/base/text.h"
 
 namespace vk {
 namespace {

@@ -1,10 +1,10 @@
-#include "core/store/dates.h"
+#include "core/base/dates.h"
 
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 
-#include "core/store/value.h"
+#include "core/base/value.h"
 
 namespace vk {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/store/uid.h"
+#include "core/base/uid.h"
 
 #include <sodium.h>
 

@@ -1,8 +1,8 @@
 // Recurring rules: entries written weekly or monthly, dated on their own days.
+#include "core/base/text.h"
 #include "core/money/money.h"
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
-#include "core/text/text.h"
 
 namespace vk {
 namespace {

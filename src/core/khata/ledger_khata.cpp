@@ -2,11 +2,14 @@
 // totals, collections, ageing and the cashbook.
 #include <algorithm>
 #include <charconv>
+#include <memory>
+#include <unordered_map>
 
+#include "core/base/text.h"
+#include "core/khata/party_status.h"
 #include "core/money/money.h"
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
-#include "core/text/text.h"
 
 namespace vk {
 namespace {
@@ -86,15 +89,35 @@ std::int64_t Ledger::amountOf(const Rec& entry) const {
   return toMinor(entry.data.find(keys::amount), currencyFor(entry.book).decimals);
 }
 
+// Each party's status with the index stamp it was worked out under.
+struct StatusCache {
+  struct Slot {
+    std::optional<std::uint64_t> stamp;
+    PartyStatus status;
+  };
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, Slot, TextHash, std::equal_to<>> slots;
+};
+
 PartyStatus Ledger::status(std::string_view party) {
   const Date day = today();
   if (statusDay_ != day) {
     index_.forgetStatuses();  // undated entries count as today
     statusDay_ = day;
   }
-  auto& slot = index_.statusSlot(party);
-  if (!slot) slot = _computeStatus(party);
-  return *slot;
+  if (!statusCache_) statusCache_ = std::make_shared<StatusCache>();
+  auto slot = statusCache_->slots.find(party);
+  if (slot == statusCache_->slots.end())
+    slot = statusCache_->slots.emplace(std::string(party), StatusCache::Slot{}).first;
+  const std::uint64_t stamp = index_.partyStamp(party);
+  if (slot->second.stamp != stamp) {
+    slot->second.status = _computeStatus(party);
+    slot->second.stamp = stamp;
+  }
+  return slot->second.status;
 }
 
 PartyStatus Ledger::_computeStatus(std::string_view party) {

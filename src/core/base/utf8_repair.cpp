@@ -1,4 +1,4 @@
-#include "core/exports/utf8_repair.h"
+#include "core/base/utf8_repair.h"
 
 namespace vk {
 namespace {

@@ -1,8 +1,8 @@
-#include "core/exports/csv.h"
+#include "core/base/csv.h"
 
 #include <cmath>
 
-#include "core/text/text.h"
+#include "core/base/text.h"
 
 namespace vk {
 namespace {

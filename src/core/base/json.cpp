@@ -1,10 +1,10 @@
-#include "core/store/json.h"
+#include "core/base/json.h"
 
 #include <charconv>
 #include <cmath>
 #include <unordered_map>
 
-#include "core/store/json_simd.h"
+#include "core/base/json_simd.h"
 
 namespace vk {
 
