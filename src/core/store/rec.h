@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/store/value.h"
+#include "core/base/value.h"
 
 namespace simdjson::dom {
 class element;
