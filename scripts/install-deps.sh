@@ -6,9 +6,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
+  qt6-pdf-dev qt6-connectivity-dev qtkeychain-qt6-dev
   libsimdjson-dev nlohmann-json3-dev libsodium-dev libsqlite3-dev
+  libcli11-dev libutf8proc-dev libqrencode-dev libzxing-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  clang-format xvfb xauth
+  clang-format xvfb xauth poppler-utils
   fonts-roboto fonts-noto-core
 )
 
