@@ -16,7 +16,8 @@ QFuture<T> settledOr(QFuture<T> future, T fallback) {
 }
 
 // A promise to answer once, shared by the callbacks that may give the answer; later answers
-// are ignored. Destroying the last copy unanswered cancels the future.
+// are ignored. Destroying the last copy unanswered cancels the future. Hand the future to one
+// waiter: a QFuture runs only the last continuation attached to it.
 template <typename T>
 class Answer {
  public:

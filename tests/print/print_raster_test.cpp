@@ -1,5 +1,6 @@
 // Receipt PDFs rasterised at the printer's resolution and turned into ESC/POS: read back, the
 // stream holds exactly the picture of the page.
+#include <QDir>
 #include <QTest>
 
 #include "core/print/escpos.h"
@@ -10,6 +11,15 @@
 using namespace vk;
 
 namespace {
+
+// What the printer would put on paper, for a look: black dots on white.
+QImage pictureOf(const test::PrintedPage& printed) {
+  QImage picture(printed.bytesPerRow * 8, printed.rows, QImage::Format_Grayscale8);
+  for (int r = 0; r < printed.rows; ++r)
+    for (int c = 0; c < picture.width(); ++c)
+      picture.scanLine(r)[c] = printed.black(r, c) ? 0 : 255;
+  return picture;
+}
 
 bool printsBlack(const QImage& image, int row, int column) {
   const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(row));
@@ -79,7 +89,9 @@ class RasterTest : public QObject {
       for (int c = 66; c < 190; ++c) QVERIFY2(printed.black(r, c), "block not solid");
     QVERIFY(!printed.black(10, 10));
     QVERIFY(!printed.black(100, 300));
-    QVERIFY(black > 128 * 128);  // the block, the rule and the text
+    QVERIFY(black > 128 * 128 + 2000);  // the block, the rule and the text
+    QDir().mkpath(VK_SCREENSHOT_DIR);
+    QVERIFY(pictureOf(printed).save(VK_SCREENSHOT_DIR "/escpos_receipt_58mm.png"));
   }
 
   void eachPageIsItsOwnSequenceInOrder() {

@@ -56,13 +56,19 @@ QFuture<PrintOutcome> PrintService::printReceipt(const QByteArray& pdf, const QS
 
 QFuture<bool> PrintService::sendAfterEarlierSends(const QString& address,
                                                   const QByteArray& commands) {
-  QFuture<bool> sent =
-      lastSend_
-          .then(eventLoop(),
-                [this, address, commands](bool) { return btSend(link_, address, commands); })
-          .unwrap();
-  lastSend_ = settledOr(std::move(sent), false);
-  return lastSend_;
+  // A future takes one continuation only: the queue waits on its own chain, the caller on the
+  // answer.
+  Answer<bool> answer;
+  lastSend_ = lastSend_
+                  .then(eventLoop(),
+                        [this, address, commands, answer] {
+                          return btSend(link_, address, commands).then([answer](bool sent) {
+                            answer.give(sent);
+                          });
+                        })
+                  .unwrap()
+                  .onCanceled([] {});
+  return answer.future();
 }
 
 QFuture<PrintOutcome> PrintService::printBillReceipt(const ReceiptMaker& makeReceipt,

@@ -50,7 +50,7 @@ class PrintService {
   PrinterLink& link_;
   PrintDialog& dialog_;
   // Receipts reach the printer one after the other, never interleaved.
-  QFuture<bool> lastSend_ = QtFuture::makeReadyFuture(true);
+  QFuture<void> lastSend_ = QtFuture::makeReadyFuture();
 };
 
 }  // namespace vk
