@@ -32,6 +32,7 @@ struct Gstr1Counts {
 struct BillWarning {
   std::string billNo;  // as problems name the bill: its number, or "Bill of 05/03/2024"
   std::string text;    // plain words, naming the line first when it is about one
+  friend bool operator==(const BillWarning&, const BillWarning&) = default;
 };
 
 struct Gstr1 {

@@ -411,12 +411,12 @@ std::string breachText(const SchemaBreach& breach) {
       reason = t("the portal needs another kind of value here");
       break;
     case Breach::TooShort:
-      reason = count(list ? t("the portal needs at least {n} entries")
+      reason = count(list ? t("the portal needs at least {n} of these")
                           : t("the portal needs at least {n} characters"),
                      breach.rule ? breach.rule->minLength : 0);
       break;
     case Breach::TooLong:
-      reason = count(list ? t("the portal takes at most {n} entries")
+      reason = count(list ? t("the portal takes at most {n} of these")
                           : t("the portal takes at most {n} characters"),
                      breach.rule ? breach.rule->maxLength : 0);
       break;
