@@ -17,6 +17,7 @@ namespace vk {
 
 using edoc::addCustomerPlaceProblems;
 using edoc::addOnce;
+using edoc::addSchemaBreaches;
 using edoc::addSellerProblems;
 using edoc::billParty;
 using edoc::characterCount;
@@ -170,13 +171,6 @@ void addSchemaProblems(const Ledger& ledger, const Rec& bill, const Rec* party,
   }
 }
 
-// Whatever else the finished file would break: only a bill that no check above caught, and a
-// later change that writes something the schema refuses, can get here.
-void addBreaches(PortalFile file, const Value& document, std::vector<std::string>& problems) {
-  for (const SchemaBreach& breach : checkPortalFile(file, document))
-    if (breach.kind != Breach::Unlisted) addOnce(problems, breachText(breach));
-}
-
 }  // namespace
 
 Object einvoiceOf(const Ledger& ledger, const Rec& bill) {
@@ -222,7 +216,8 @@ std::vector<std::string> einvoiceProblems(const Ledger& ledger, const Rec& bill)
       problems.push_back(textOf(*g.line, "name") + ": " +
                          t("HSN / SAC code must be 4, 6 or 8 digits"));
   addSchemaProblems(ledger, bill, party, lines, problems);
-  if (problems.empty()) addBreaches(PortalFile::EInvoice, einvoiceJson(ledger, {&bill}), problems);
+  if (problems.empty())
+    addSchemaBreaches(PortalFile::EInvoice, einvoiceJson(ledger, {&bill}), problems);
   return problems;
 }
 
@@ -283,6 +278,11 @@ void addCustomerPlaceProblems(const Rec& party, std::vector<std::string>& proble
 
 void addOnce(std::vector<std::string>& list, std::string text) {
   if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(std::move(text));
+}
+
+void addSchemaBreaches(PortalFile file, const Value& document, std::vector<std::string>& problems) {
+  for (const SchemaBreach& breach : checkPortalFile(file, document))
+    if (breach.kind != Breach::Unlisted) addOnce(problems, breachText(breach));
 }
 
 bool isDigits(std::string_view text) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/gst/portal_schema.h"
 #include "core/gst/portal_text.h"
 #include "core/store/rec.h"
 
@@ -50,6 +51,11 @@ void addCustomerPlaceProblems(const Rec& party, std::vector<std::string>& proble
 // Adds the text unless the list has it already: a rule broken by two lines of the same name is
 // one thing to fix.
 void addOnce(std::vector<std::string>& list, std::string text);
+// The last check of a bill's finished file against the portal's schema, for whatever the checks
+// before it did not catch: each breach in plain words, naming the schema's field. Only a bill
+// that no other check caught, or a later change that writes something the schema refuses, gets
+// here; fields the table lacks are for the tests to find, not the user.
+void addSchemaBreaches(PortalFile file, const Value& document, std::vector<std::string>& problems);
 
 // Non-empty and only the digits 0-9.
 bool isDigits(std::string_view text);

@@ -18,6 +18,7 @@ namespace vk {
 
 using edoc::addCustomerPlaceProblems;
 using edoc::addOnce;
+using edoc::addSchemaBreaches;
 using edoc::addSellerProblems;
 using edoc::billParty;
 using edoc::isDigits;
@@ -296,9 +297,7 @@ std::vector<std::string> ewayProblems(const Ledger& ledger, const Rec& bill) {
   addTransportProblems(transportOf(bill), problems);
   addFormatProblems(ledger, bill, lines, problems);
   if (problems.empty())
-    for (const SchemaBreach& breach :
-         checkPortalFile(PortalFile::EwayBill, ewayJson(ledger, {&bill})))
-      if (breach.kind != Breach::Unlisted) addOnce(problems, breachText(breach));
+    addSchemaBreaches(PortalFile::EwayBill, ewayJson(ledger, {&bill}), problems);
   return problems;
 }
 

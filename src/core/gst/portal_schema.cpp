@@ -26,6 +26,7 @@ constexpr double kLargestRate = 999.999;
 constexpr double kLargestCode = 99999999;  // an HSN code read as a number
 // How much of a refused text a problem repeats.
 constexpr std::size_t kShownValue = 40;
+constexpr std::size_t kRememberedMatches = 4096;
 
 // Names, addresses and descriptions may hold anything but a double quote or a backslash.
 constexpr std::string_view kNoQuoteMarks = R"(^[^"\\]*$)";
@@ -217,12 +218,6 @@ std::string_view documentsPath(PortalFile file) {
   return file == PortalFile::EInvoice ? "" : "billLists";
 }
 
-const FieldRule* findRule(PortalFile file, std::string_view path) {
-  for (const FieldRule& rule : portalSchema(file))
-    if (rule.path == path) return &rule;
-  return nullptr;
-}
-
 std::string joined(std::string_view path, std::string_view name) {
   return path.empty() ? std::string(name) : std::string(path) + "." + std::string(name);
 }
@@ -235,6 +230,35 @@ std::string_view parentOf(std::string_view path) {
 std::string_view lastNameOf(std::string_view path) {
   const std::size_t dot = path.rfind('.');
   return dot == std::string_view::npos ? path : path.substr(dot + 1);
+}
+
+// One file's table by path, and the required fields below each object, built once: the problem
+// lists hold every bill's file against it.
+struct SchemaIndex {
+  std::unordered_map<std::string_view, const FieldRule*> byPath;
+  std::unordered_map<std::string_view, std::vector<std::pair<Key, const FieldRule*>>> required;
+};
+
+SchemaIndex indexed(PortalFile file) {
+  SchemaIndex index;
+  for (const FieldRule& rule : portalSchema(file)) {
+    index.byPath.emplace(rule.path, &rule);
+    if (rule.required)
+      index.required[parentOf(rule.path)].emplace_back(Key(lastNameOf(rule.path)), &rule);
+  }
+  return index;
+}
+
+const SchemaIndex& indexOf(PortalFile file) {
+  static const SchemaIndex einvoice = indexed(PortalFile::EInvoice);
+  static const SchemaIndex eway = indexed(PortalFile::EwayBill);
+  return file == PortalFile::EInvoice ? einvoice : eway;
+}
+
+const FieldRule* findRule(PortalFile file, std::string_view path) {
+  const auto& byPath = indexOf(file).byPath;
+  const auto found = byPath.find(path);
+  return found == byPath.end() ? nullptr : found->second;
 }
 
 // Patterns are compiled once; every rule's pattern is in the cache from the first use.
@@ -252,6 +276,20 @@ const std::regex& compiled(std::string_view pattern) {
   thread_local std::regex other;
   other.assign(std::string(pattern), std::regex::ECMAScript);
   return other;
+}
+
+// Matching costs microseconds, and most values come again from bill to bill (the seller, the
+// fixed codes, a regular customer, the shop's items), so answers are remembered, up to a bound.
+bool matches(std::string_view pattern, const std::string& text) {
+  thread_local std::unordered_map<std::string, bool> remembered;
+  std::string key;
+  key.reserve(pattern.size() + 1 + text.size());
+  key.append(pattern).append(1, '\0').append(text);
+  if (auto found = remembered.find(key); found != remembered.end()) return found->second;
+  if (remembered.size() >= kRememberedMatches) remembered.clear();
+  const bool match = std::regex_match(text, compiled(pattern));
+  remembered.emplace(std::move(key), match);
+  return match;
 }
 
 // Digits after the point as the file writes the number (118.0 has none that count).
@@ -273,8 +311,7 @@ std::optional<Breach> breachOf(const FieldRule& rule, const Value& value) {
       const std::size_t length = edoc::characterCount(*text);
       if (length < rule.minLength) return Breach::TooShort;
       if (length > rule.maxLength) return Breach::TooLong;
-      if (!rule.pattern.empty() && !std::regex_match(*text, compiled(rule.pattern)))
-        return Breach::Pattern;
+      if (!rule.pattern.empty() && !matches(rule.pattern, *text)) return Breach::Pattern;
       return std::nullopt;
     }
     case FieldType::Integer:
@@ -330,11 +367,10 @@ class SchemaWalk {
         members(*inner, childPath, childLocation);
       if (rule->type == FieldType::List) entries(m.value, childPath, childLocation, rule);
     }
-    for (const FieldRule& rule : portalSchema(file_)) {
-      const std::string_view name = lastNameOf(rule.path);
-      if (rule.required && parentOf(rule.path) == path && !object.contains(Key(name)))
-        add(joined(location, name), &rule, Breach::Missing, Value());
-    }
+    const auto& required = indexOf(file_).required;
+    if (const auto below = required.find(path); below != required.end())
+      for (const auto& [name, rule] : below->second)
+        if (!object.contains(name)) add(joined(location, name.name()), rule, Breach::Missing, {});
   }
 
   // The entries of a list: bills of the file (counted in `document`) or lines of a bill
