@@ -6,7 +6,6 @@
 #include "core/billing/bill_calc.h"
 #include "core/gst/einvoice.h"
 #include "core/gst/gst_basics.h"
-#include "core/gst/gst_rates.h"
 #include "core/gst/gst_rules.h"
 #include "core/gst/portal_json.h"
 #include "core/gst/portal_schema.h"
@@ -303,11 +302,8 @@ std::vector<std::string> ewayProblems(const Ledger& ledger, const Rec& bill) {
 
 std::vector<std::string> ewayWarnings(const Ledger&, const Rec& bill) {
   std::vector<std::string> warnings;
-  for (const GstLine& g : gstLines(bill)) {
-    const std::string name = textOf(*g.line, "name");
-    if (auto hsn = hsnDigitsWarning(textOf(*g.line, "hsn"))) addOnce(warnings, name + ": " + *hsn);
-    if (auto rate = rateWarning(g.rate)) addOnce(warnings, name + ": " + *rate);
-  }
+  for (const GstLine& g : gstLines(bill))
+    for (std::string& warning : lineWarnings(g)) addOnce(warnings, std::move(warning));
   return warnings;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/billing/bill_calc.h"
 #include "core/gst/gst_basics.h"
+#include "core/gst/gst_rates.h"
 #include "core/i18n/i18n.h"
 #include "core/store/ledger.h"
 
@@ -112,6 +113,15 @@ std::optional<std::string> hsnDigitsWarning(std::string_view hsn) {
       std::all_of(hsn.begin(), hsn.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (!digits || (hsn.size() != 5 && hsn.size() != 7)) return std::nullopt;
   return t("HSN code should have 4, 6 or 8 digits");
+}
+
+std::vector<std::string> lineWarnings(const GstLine& line) {
+  std::vector<std::string> warnings;
+  const std::string name = textOf(*line.line, "name");
+  if (auto hsn = hsnDigitsWarning(textOf(*line.line, "hsn")))
+    warnings.push_back(name + ": " + *hsn);
+  if (auto rate = rateWarning(line.rate)) warnings.push_back(name + ": " + *rate);
+  return warnings;
 }
 
 }  // namespace vk

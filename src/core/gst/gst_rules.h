@@ -49,5 +49,8 @@ std::optional<std::string> taxHeadsProblem(const std::optional<std::string>& sel
 std::optional<std::string> negativeLineProblem(const Object& line);
 // An HSN code of 5 or 7 digits: the shape passes, but the HSN list has only 4, 6 and 8.
 std::optional<std::string> hsnDigitsWarning(std::string_view hsn);
+// What the portals may question in a line although they take it, each text after the line's
+// name: an HSN code of 5 or 7 digits, a GST rate that is not notified.
+std::vector<std::string> lineWarnings(const GstLine& line);
 
 }  // namespace vk

@@ -10,7 +10,6 @@
 #include "core/base/text.h"
 #include "core/billing/bill_calc.h"
 #include "core/gst/gst_basics.h"
-#include "core/gst/gst_rates.h"
 #include "core/gst/gst_rules.h"
 #include "core/gst/portal_json.h"
 #include "core/gst/portal_text.h"
@@ -441,11 +440,8 @@ class Gstr1Builder {
   void checkWarnings(const BillFacts& bill) {
     if (edoc::characterCount(bill.no) > kLongestDocumentNo)
       warn(bill, t("Bill number is longer than 16 characters: the GST portal takes at most 16"));
-    for (const GstLine& line : bill.lines) {
-      const std::string name = textOf(*line.line, "name");
-      if (auto hsn = hsnDigitsWarning(textOf(*line.line, "hsn"))) warn(bill, name + ": " + *hsn);
-      if (auto rate = rateWarning(line.rate)) warn(bill, name + ": " + *rate);
-    }
+    for (const GstLine& line : bill.lines)
+      for (std::string& warning : lineWarnings(line)) warn(bill, std::move(warning));
   }
 
   void warn(const BillFacts& bill, std::string text) {
