@@ -23,6 +23,7 @@ struct EDocument {
   // Of those, the ones a month's file takes: still without their portal number.
   bool (*stillWanted)(const Rec&);
   std::vector<std::string> (*problems)(const Ledger&, const Rec&);
+  std::vector<std::string> (*warnings)(const Ledger&, const Rec&);
   Value (*file)(const Ledger&, const std::vector<const Rec*>&);
   std::string (*billFileName)(std::string_view);
   std::string (*monthFileName)(std::string_view, std::string_view);
@@ -34,6 +35,7 @@ const EDocument kEinvoice{
     [](const Ledger& l, const Rec& b) { return eDocumentsApply(l, b) && einvoiceable(l, b); },
     [](const Rec& b) { return trimmed(b.s("irn")).empty(); },
     einvoiceProblems,
+    einvoiceWarnings,
     einvoiceJson,
     einvoiceFileName,
     einvoiceMonthFileName,
@@ -46,6 +48,7 @@ const EDocument kEway{
     [](const Ledger& l, const Rec& b) { return eDocumentsApply(l, b) && ewayable(b); },
     ewayNeeded,
     ewayProblems,
+    ewayWarnings,
     ewayJson,
     ewayFileName,
     ewayMonthFileName,
@@ -82,16 +85,27 @@ std::vector<const Rec*> monthBills(Ledger& ledger, std::string_view month, const
   return chosen;
 }
 
-// Writes each problem as a "• " line; in a month's file each names its bill. True when any.
-bool reportProblems(Context& c, const EDocument& doc, const std::vector<const Rec*>& bills,
+// A line name typed with a line break must not split a message over two lines.
+std::string oneLine(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
+  return text;
+}
+
+// Writes each problem as a "• " line (in a month's file each names its bill), then each warning
+// as "warning: NO: text". True when there is any problem; warnings do not stop the file.
+bool reportFindings(Context& c, const EDocument& doc, const std::vector<const Rec*>& bills,
                     bool nameBills) {
   bool any = false;
   for (const Rec* bill : bills) {
     for (const std::string& problem : doc.problems(c.ledger, *bill)) {
-      c.err << "• " << (nameBills ? bill->s("no") + ": " : "") << problem << '\n';
+      c.err << "• " << (nameBills ? bill->s("no") + ": " : "") << oneLine(problem) << '\n';
       any = true;
     }
   }
+  for (const Rec* bill : bills)
+    for (const std::string& warning : doc.warnings(c.ledger, *bill))
+      c.err << "warning: " << bill->s("no") << ": " << oneLine(warning) << '\n';
   return any;
 }
 
@@ -125,7 +139,7 @@ Status eDocumentCommand(Context& c, const EDocument& doc) {
     if (bills.empty()) return c.fail(replaceAll(t(doc.noneInMonth), "{month}", *month));
     fileName = doc.monthFileName(sellerGstin(c.ledger.book()), *month);
   }
-  if (reportProblems(c, doc, bills, month.has_value())) return kFailed;
+  if (reportFindings(c, doc, bills, month.has_value())) return kFailed;
   return c.emit(portalJson(doc.file(c.ledger, bills)) + "\n", outputPath(out, fileName));
 }
 

@@ -9,6 +9,8 @@
 //                                                   month that already have an IRN (left out of
 //                                                   the document with --leave-out-irn)
 //   • text                                          one line per problem to fix, if any
+//   warning: NO: text                               one line per warning: the portal may
+//                                                   question it, though the return can go
 // Problems do not stop the document: the status is 0. A book that is not there gives status 1.
 #include <algorithm>
 #include <charconv>
@@ -39,16 +41,20 @@ std::optional<Month> parseMonth(const std::string& text) {
   return m;
 }
 
+// A line name typed with a line break must not split a message over two lines.
+std::string oneLine(std::string text) {
+  std::replace_if(
+      text.begin(), text.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
+  return text;
+}
+
 void printSummary(const Gstr1& result, std::ostream& err) {
   for (const auto& [section, count] : result.counts.bySection())
     err << section << ' ' << count << '\n';
   err << "irn " << result.skippedIrn << '\n';
-  for (std::string problem : result.problems) {
-    // A line name typed with a line break must not split the problem over two lines.
-    std::replace_if(
-        problem.begin(), problem.end(), [](char ch) { return ch == '\n' || ch == '\r'; }, ' ');
-    err << "• " << problem << '\n';
-  }
+  for (const std::string& problem : result.problems) err << "• " << oneLine(problem) << '\n';
+  for (const BillWarning& warning : result.warnings)
+    err << "warning: " << oneLine(warning.billNo) << ": " << oneLine(warning.text) << '\n';
 }
 
 Status gstr1Command(Context& c) {

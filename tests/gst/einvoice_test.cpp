@@ -211,12 +211,170 @@ TEST_F(EInvoice, Problems) {
        },
        {"Rice: HSN / SAC code must be 4, 6 or 8 digits",
         "Dal: HSN / SAC code must be 4, 6 or 8 digits"}},
+      {"HSN of zeros",
+       [](Object& d) { d.set("lines", Array{goods("Rice", "1", "10", "5", "0000")}); },
+       {"Rice: HSN / SAC code must be 4, 6 or 8 digits"}},
+      {"customer named AB",
+       [this](Object&) {
+         ledger.update(buyer, {{"name", " AB "}});
+       },
+       {"The customer's name needs at least 3 characters: enter the legal name"}},
+      {"customer named AB with a wrong GSTIN: only the GSTIN",
+       [this](Object&) {
+         ledger.update(buyer, {{"name", "AB"}, {"gstin", "29AABCT1332L1ZB"}});
+       },
+       {customerGstin}},
+      {"business named AB",
+       [this](Object&) {
+         ledger.update(book, {{"name", "AB"}});
+       },
+       {"Your business name needs at least 3 characters (Business profile)"}},
+      {"item named Ox, twice",
+       [](Object& d) {
+         d.set("lines",
+               Array{goods("Ox", "1", "10", "18", "1006"), goods("Ox", "2", "10", "18", "1006")});
+       },
+       {"Ox: Description needs at least 3 characters"}},
+      {"another state charged CGST + SGST",
+       [](Object& d) { d.set("inter", false); },
+       {"Place of supply is another state, but CGST + SGST are charged"}},
+      {"own state charged IGST",
+       [](Object& d) { d.set("pos", "27"); },
+       {"Place of supply is your own state, but IGST is charged"}},
+      {"another state without any tax",
+       [](Object& d) {
+         d.set("inter", false);
+         d.set("lines", Array{goods("Rice", "1", "10", "0", "1006")});
+       },
+       {}},
+      {"negative quantity, negative price",
+       [](Object& d) {
+         d.set("lines", Array{goods("Almirah", "-1", "100", "18", "94032090"),
+                              goods("Chair", "1", "-5", "12", "940171"),
+                              goods("Stool", "-1", "-5", "12", "940171")});
+       },
+       {"Almirah: Quantity and price cannot be below 0: enter a return as a credit note",
+        "Chair: Quantity and price cannot be below 0: enter a return as a credit note",
+        "Stool: Quantity and price cannot be below 0: enter a return as a credit note"}},
+      // Nothing above covers the year, so the check of the whole file speaks, naming the field.
+      {"dated after the years the schema takes",
+       [](Object& d) { d.set("date", "2031-03-05"); },
+       {"DocDtls.Dt: the portal does not take “05/03/2031”"}},
   };
   for (const Case& c : cases) {
     SetUp();
     Object data = billData();
     c.change(data);
     EXPECT_EQ(einvoiceProblems(ledger, bill(data)), c.problems) << c.what;
+  }
+}
+
+// What the schema refuses but can be mended without changing the meaning is mended in the file.
+TEST_F(EInvoice, CleaningForTheSchema) {
+  struct Field {
+    Key section;
+    int item;  // -1 for the section itself
+    Key key;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(Object& bill)> change;
+    Field field;
+    Value written;
+  };
+  const Value missing("<missing>");
+  const std::vector<Case> cases = {
+      {"inch mark in a description",
+       [](Object& d) { d.set("lines", Array{goods("PVC Pipe 1/2\"", "1", "10", "18")}); },
+       {"ItemList", 0, "PrdDesc"},
+       "PVC Pipe 1/2″"},
+      {"backslash in a description",
+       [](Object& d) { d.set("lines", Array{goods("Elbow\\Tee", "1", "10", "18")}); },
+       {"ItemList", 0, "PrdDesc"},
+       "Elbow/Tee"},
+      {"description of 320 characters cut to 300",
+       [](Object& d) {
+         d.set("lines", Array{goods(std::string(320, 'd').c_str(), "1", "1", "5")});
+       },
+       {"ItemList", 0, "PrdDesc"},
+       std::string(300, 'd')},
+      {"quotes in the business name",
+       [this](Object&) {
+         ledger.update(book, {{"name", "\"Kaveri\" Traders"}});
+       },
+       {"SellerDtls", -1, "LglNm"},
+       "″Kaveri″ Traders"},
+      {"backslash in the customer's address",
+       [this](Object&) {
+         ledger.update(buyer, {{"address", "Shop 4\\5, Camp"}});
+       },
+       {"BuyerDtls", -1, "Addr1"},
+       "Shop 4/5, Camp"},
+      {"unit price to 3 decimals",
+       [](Object& d) { d.set("lines", Array{goods("Washer", "100", "0.12345", "18")}); },
+       {"ItemList", 0, "UnitPrice"},
+       0.123},
+      {"unit price rounded half away from zero",
+       [](Object& d) { d.set("lines", Array{goods("Washer", "1", "2.0625", "18")}); },
+       {"ItemList", 0, "UnitPrice"},
+       2.063},
+      {"phone of 14 digits left out",
+       [this](Object&) {
+         ledger.update(buyer, {{"phone", "+91 98200 11111 22"}});
+       },
+       {"BuyerDtls", -1, "Ph"},
+       missing},
+      {"phone of 12 digits kept",
+       [this](Object&) {
+         ledger.update(buyer, {{"phone", "+91 98200 11111"}});
+       },
+       {"BuyerDtls", -1, "Ph"},
+       "919820011111"},
+      {"email without a domain left out",
+       [this](Object&) { setBiz("email", "accounts@"); },
+       {"SellerDtls", -1, "Em"},
+       missing},
+      {"email with blanks around it kept",
+       [this](Object&) { setBiz("email", " a@b.in "); },
+       {"SellerDtls", -1, "Em"},
+       "a@b.in"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Object data = billData();
+    c.change(data);
+    const Rec& b = bill(data);
+    const Object invoice = einvoiceOf(ledger, b);
+    const Object& section = c.field.item < 0
+                                ? obj(invoice, c.field.section)
+                                : *(*at(invoice, c.field.section).array())[c.field.item].object();
+    EXPECT_EQ(at(section, c.field.key), c.written) << c.what;
+    EXPECT_EQ(einvoiceProblems(ledger, b), std::vector<std::string>{}) << c.what;
+  }
+}
+
+TEST_F(EInvoice, RatesThatAreNotNotifiedAreWarnedOf) {
+  const std::string rates = " (0, 0.1, 0.25, 1, 1.5, 3, 5, 6, 7.5, 12, 18, 28, 40 %)";
+  struct Case {
+    std::vector<const char*> rates;
+    std::vector<std::string> warnings;
+  };
+  const Case cases[] = {
+      {{"0", "0.1", "0.25", "1", "1.5", "3", "5", "6", "7.5", "12", "18", "28", "40"}, {}},
+      {{"18.00", "0.10"}, {}},
+      {{"13"}, {"Item: GST 13 % is not a notified rate" + rates}},
+      {{"12.5", "12.5", "2"},
+       {"Item: GST 12.5 % is not a notified rate" + rates,
+        "Item: GST 2 % is not a notified rate" + rates}},
+  };
+  for (const Case& c : cases) {
+    Object data = billData();
+    Array lines;
+    for (const char* rate : c.rates) lines.push_back(goods("Item", "1", "10", rate));
+    data.set("lines", lines);
+    const Rec& b = bill(data);
+    EXPECT_EQ(einvoiceWarnings(ledger, b), c.warnings) << c.rates.front();
+    EXPECT_EQ(einvoiceProblems(ledger, b), std::vector<std::string>{}) << c.rates.front();
   }
 }
 

@@ -240,6 +240,42 @@ TEST_F(EwayBill, Problems) {
                               line("Oil", "10", "5", "123456789")});
        },
        {"Dal: HSN code is missing", "Oil: HSN code is missing"}},
+      {"HSN of zeros, which the file would write as 0",
+       [](Object& b, Object&) { b.set("lines", Array{line("Rice", "10", "5", "0000")}); },
+       {"Rice: HSN code is missing"}},
+      {"bill number with a blank",
+       [](Object& b, Object&) { b.set("no", "INV 12"); },
+       {"Bill number: up to 16 letters, digits, / or -"}},
+      {"bill number of 17 characters",
+       [](Object& b, Object&) { b.set("no", "SHREE/2024-25/001"); },
+       {"Bill number: up to 16 letters, digits, / or -"}},
+      {"bill number starting with 0 is fine here",
+       [](Object& b, Object&) { b.set("no", "0123"); },
+       {}},
+      {"own state charged IGST",
+       [](Object& b, Object&) { b.set("inter", true); },
+       {"Place of supply is your own state, but IGST is charged"}},
+      {"another state charged CGST + SGST",
+       [](Object& b, Object&) { b.set("pos", "29"); },
+       {"Place of supply is another state, but CGST + SGST are charged"}},
+      {"negative line",
+       [](Object& b, Object&) {
+         b.set("lines", Array{line("Rice", "60000", "5", "1006"), line("Bag", "-10", "5", "6305")});
+       },
+       {"Bag: Quantity and price cannot be below 0: enter a return as a credit note"}},
+      {"transport document number of 16 characters",
+       [](Object&, Object& t) {
+         t.set("mode", "2");
+         t.set("vehicle", "");
+         t.set("doc_no", "RR/2024/00012345");
+       },
+       {"Transport document number: at most 15 characters"}},
+      {"vehicle number too short",
+       [](Object&, Object& t) { t.set("vehicle", "HR 26"); },
+       {"Vehicle number: check it against the number plate (like HR26AB1234)"}},
+      {"transporter ID that is no GSTIN",
+       [](Object&, Object& t) { t.set("transporter_id", "SWIFT ROADWAYS"); },
+       {"Transporter ID: the transporter's 15-character GSTIN or enrolment ID"}},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -248,6 +284,88 @@ TEST_F(EwayBill, Problems) {
     // Cases that replace or remove the transport map itself keep what they did.
     if (const Value* kept = data.find("trans"); kept && kept->object()) data.set("trans", trans);
     EXPECT_EQ(ewayProblems(ledger, bill(data)), c.problems) << c.what;
+  }
+}
+
+// What the format refuses but can be mended without changing the meaning is mended in the file.
+TEST_F(EwayBill, CleaningForTheFormat) {
+  struct Case {
+    const char* what;
+    std::function<void(Object& bill, Object& trans)> change;
+    Key key;
+    Value written;
+  };
+  const std::vector<Case> cases = {
+      {"quote marks in the customer's name",
+       [this](Object&, Object&) {
+         ledger.update(buyer, {{"name", "Rama \"Stores\" \\ Depot"}});
+       },
+       "toTrdName", "Rama ″Stores″ / Depot"},
+      {"business name of 150 characters cut to 100, spacing as stored",
+       [this](Object&, Object&) {
+         ledger.update(book, {{"name", "Kaveri  " + std::string(142, 'k')}});
+       },
+       "fromTrdName", "Kaveri  " + std::string(92, 'k')},
+      {"address of 130 characters cut to 120",
+       [this](Object&, Object&) {
+         ledger.update(buyer, {{"address", std::string(130, 'a')}});
+       },
+       "toAddr1", std::string(120, 'a')},
+      {"city of 60 characters cut to 50",
+       [this](Object&, Object&) {
+         ledger.update(buyer, {{"city", std::string(60, 'c')}});
+       },
+       "toPlace", std::string(50, 'c')},
+      {"transporter name with quote marks",
+       [](Object&, Object& t) { t.set("transporter_name", "Swift \"Express\""); },
+       "transporterName", "Swift ″Express″"},
+      {"transporter ID with blanks around it",
+       [](Object&, Object& t) { t.set("transporter_id", " 29aabct1332l1za "); }, "transporterId",
+       "29AABCT1332L1ZA"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Object data = billData(), trans = roadTransport();
+    c.change(data, trans);
+    data.set("trans", trans);
+    const Rec& b = bill(data);
+    EXPECT_EQ(at(ewayOf(ledger, b), c.key), c.written) << c.what;
+    EXPECT_EQ(ewayProblems(ledger, b), std::vector<std::string>{}) << c.what;
+  }
+
+  Object data = billData();
+  data.set("lines", Array{line("PVC Pipe 1/2\"", "60000", "18", "3917")});
+  const Object e = entry(data);
+  EXPECT_EQ(at(item(e, 0), "productName"), Value("PVC Pipe 1/2″"));
+  EXPECT_EQ(at(item(e, 0), "productDesc"), Value("PVC Pipe 1/2″"));
+}
+
+TEST_F(EwayBill, Warnings) {
+  const std::string rates = " (0, 0.1, 0.25, 1, 1.5, 3, 5, 6, 7.5, 12, 18, 28, 40 %)";
+  struct Case {
+    const char* what;
+    Array lines;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {"4, 6 and 8 digits, notified rates",
+       {line("Rice", "10", "5", "1006"), line("Pipe", "10", "18", "391723"),
+        line("Bend", "10", "28", "39172390")},
+       {}},
+      {"5 and 7 digits",
+       {line("Bolt", "10", "18", "73181"), line("Bend", "10", "18", "3917239")},
+       {"Bolt: HSN code should have 4, 6 or 8 digits",
+        "Bend: HSN code should have 4, 6 or 8 digits"}},
+      {"rate of 13, on two lines of the same name",
+       {line("Tee", "10", "13", "3917"), line("Tee", "20", "13", "3917")},
+       {"Tee: GST 13 % is not a notified rate" + rates}},
+  };
+  for (const Case& c : cases) {
+    Object data = billData();
+    data.set("lines", c.lines);
+    const Rec& b = bill(data);
+    EXPECT_EQ(ewayWarnings(ledger, b), c.warnings) << c.what;
+    EXPECT_EQ(ewayProblems(ledger, b), std::vector<std::string>{}) << c.what;
   }
 }
 

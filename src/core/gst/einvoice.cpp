@@ -6,64 +6,41 @@
 #include "core/base/text.h"
 #include "core/billing/bill_calc.h"
 #include "core/gst/gst_basics.h"
+#include "core/gst/gst_rates.h"
 #include "core/gst/gst_rules.h"
 #include "core/gst/portal_json.h"
+#include "core/gst/portal_schema.h"
 #include "core/i18n/i18n.h"
 #include "core/store/ledger.h"
 
 namespace vk {
 
 using edoc::addCustomerPlaceProblems;
+using edoc::addOnce;
+using edoc::addSchemaBreaches;
 using edoc::addSellerProblems;
 using edoc::billParty;
-using edoc::isDigits;
+using edoc::characterCount;
 using edoc::partyGstin;
 using edoc::pinOrZero;
 using edoc::portalFileName;
 using edoc::portalMonth;
-using edoc::tidy;
+using edoc::portalText;
 
 namespace {
 
-constexpr std::size_t kNameLength = 100;
-constexpr std::size_t kAddressLength = 100;
-constexpr std::size_t kCityLength = 50;
 constexpr std::size_t kShortestCity = 3;
-constexpr std::size_t kShortestPhone = 6;
-constexpr std::size_t kLongestBillNo = 16;
 
-bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+const FieldRule& field(std::string_view path) {
+  return portalField(PortalFile::EInvoice, path);
+}
+
+std::size_t longest(std::string_view path) {
+  return field(path).maxLength;
 }
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-bool isLetterOrDigit(char c) {
-  return isDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// A byte that continues a UTF-8 character rather than starting one.
-bool continuesCharacter(char c) {
-  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
-std::size_t characterCount(std::string_view text) {
-  return std::size_t(
-      std::count_if(text.begin(), text.end(), [](char c) { return !continuesCharacter(c); }));
-}
-
-std::string firstCharacters(std::string text, std::size_t n) {
-  std::size_t started = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (continuesCharacter(text[i])) continue;
-    if (started++ == n) {
-      text.resize(i);
-      break;
-    }
-  }
-  return text;
 }
 
 std::string digitsOnly(std::string_view text) {
@@ -76,35 +53,34 @@ bool cityMissing(std::string_view city) {
   return characterCount(trimmed(city)) < kShortestCity;
 }
 
-// Letters, digits, "/" and "-", at most 16, not starting with 0, "/" or "-".
-bool portalBillNo(std::string_view no) {
-  if (no.empty() || no.size() > kLongestBillNo) return false;
-  if (!isLetterOrDigit(no[0]) || no[0] == '0') return false;
-  return std::all_of(no.begin(), no.end(),
-                     [](char c) { return isLetterOrDigit(c) || c == '/' || c == '-'; });
+// A name or description the schema wants longer than what is left of it once cleaned.
+bool tooShort(std::string_view path, std::string_view text) {
+  const FieldRule& rule = field(path);
+  return characterCount(portalText(text, rule.maxLength)) < rule.minLength;
 }
 
-bool einvoiceHsn(std::string_view hsn) {
-  return isDigits(hsn) && (hsn.size() == 4 || hsn.size() == 6 || hsn.size() == 8);
+// "… needs at least {n} characters" with the schema's minimum of the field.
+std::string atLeast(std::string text, std::string_view path) {
+  return replaceAll(std::move(text), "{n}", std::to_string(field(path).minLength));
 }
 
-// Phone numbers go to the portal as digits only, and only when there are enough to dial.
-void addPhone(Object& details, std::string_view phone) {
-  std::string digits = digitsOnly(phone);
-  if (digits.size() >= kShortestPhone) details.append("Ph", std::move(digits));
+// An optional field goes in only when the portal would take it: a phone of 14 digits or an
+// email without a domain would cost the whole invoice.
+void addIfValid(Object& details, std::string_view path, std::string value) {
+  if (!fits(field(path), Value(value))) return;
+  details.append(Key(path.substr(path.rfind('.') + 1)), std::move(value));
 }
 
 Object sellerDetails(const Rec* book) {
   const Object& biz = bizOf(book);
   Object seller{{"Gstin", sellerGstin(book)},
-                {"LglNm", tidy(book ? book->s("name") : "", kNameLength)},
-                {"Addr1", tidy(textOf(biz, "address"), kAddressLength)},
-                {"Loc", tidy(textOf(biz, "city"), kCityLength)},
+                {"LglNm", portalText(book ? book->s("name") : "", longest("SellerDtls.LglNm"))},
+                {"Addr1", portalText(textOf(biz, "address"), longest("SellerDtls.Addr1"))},
+                {"Loc", portalText(textOf(biz, "city"), longest("SellerDtls.Loc"))},
                 {"Pin", pinOrZero(textOf(biz, "pin"))},
                 {"Stcd", sellerState(book).value_or("")}};
-  addPhone(seller, textOf(biz, "phone"));
-  std::string email = textOf(biz, "email");
-  if (email.find('@') != std::string::npos) seller.append("Em", std::move(email));
+  addIfValid(seller, "SellerDtls.Ph", digitsOnly(textOf(biz, "phone")));
+  addIfValid(seller, "SellerDtls.Em", trim(textOf(biz, "email")));
   return seller;
 }
 
@@ -112,25 +88,26 @@ Object buyerDetails(const Ledger& ledger, const Rec& bill, const Rec* party) {
   const auto field = [party](Key key) { return party ? party->s(key) : std::string(); };
   const std::string pos = placeOfSupply(ledger, bill).value_or("");
   Object buyer{{"Gstin", party ? partyGstin(*party) : ""},
-               {"LglNm", tidy(field("name"), kNameLength)},
+               {"LglNm", portalText(field("name"), longest("BuyerDtls.LglNm"))},
                {"Pos", pos},
-               {"Addr1", tidy(field("address"), kAddressLength)},
-               {"Loc", tidy(field("city"), kCityLength)},
+               {"Addr1", portalText(field("address"), longest("BuyerDtls.Addr1"))},
+               // Both cities are cut to the seller's limit, the stricter of the two.
+               {"Loc", portalText(field("city"), longest("SellerDtls.Loc"))},
                {"Pin", pinOrZero(field("pin"))},
                {"Stcd", partyState(party).value_or(pos)}};
-  addPhone(buyer, field("phone"));
+  addIfValid(buyer, "BuyerDtls.Ph", digitsOnly(field("phone")));
   return buyer;
 }
 
 Object itemOf(const GstLine& g, std::size_t number) {
   const Object& line = *g.line;
   return Object{{"SlNo", std::to_string(number)},
-                {"PrdDesc", textOf(line, "name")},
+                {"PrdDesc", portalText(textOf(line, "name"), longest("ItemList.PrdDesc"))},
                 {"IsServc", isService(line) ? "Y" : "N"},
                 {"HsnCd", textOf(line, "hsn")},
                 {"Qty", quantity(numberOf(line, "qty"))},
                 {"Unit", uqcOf(textOf(line, "unit"))},
-                {"UnitPrice", numberOf(line, "rate")},
+                {"UnitPrice", roundedFor(field("ItemList.UnitPrice"), numberOf(line, "rate"))},
                 {"TotAmt", rupees(g.gross)},
                 {"Discount", rupees(g.gross - g.taxable)},
                 {"AssAmt", rupees(g.taxable)},
@@ -168,6 +145,32 @@ void addBuyerProblems(const Rec* party, std::vector<std::string>& problems) {
   addCustomerPlaceProblems(*party, problems);
 }
 
+// What the schema asks beyond the checks above, where cleaning cannot help: names and
+// descriptions too short to mean anything, tax heads that contradict the place of supply, and
+// negative lines.
+void addSchemaProblems(const Ledger& ledger, const Rec& bill, const Rec* party,
+                       const std::vector<GstLine>& lines, std::vector<std::string>& problems) {
+  const Rec* book = ledger.get(bill.book);
+  if (tooShort("SellerDtls.LglNm", book->s("name")))
+    problems.push_back(
+        atLeast(t("Your business name needs at least {n} characters (Business profile)"),
+                "SellerDtls.LglNm"));
+  if (party && validGstin(party->s("gstin")) && tooShort("BuyerDtls.LglNm", party->s("name")))
+    problems.push_back(
+        atLeast(t("The customer's name needs at least {n} characters: enter the legal name"),
+                "BuyerDtls.LglNm"));
+  if (auto mismatch = taxHeadsProblem(sellerState(book), placeOfSupply(ledger, bill), lines))
+    problems.push_back(*mismatch);
+  for (const GstLine& g : lines) {
+    const std::string name = textOf(*g.line, "name");
+    if (tooShort("ItemList.PrdDesc", name))
+      addOnce(problems,
+              name + ": " +
+                  atLeast(t("Description needs at least {n} characters"), "ItemList.PrdDesc"));
+    if (auto negative = negativeLineProblem(*g.line)) addOnce(problems, name + ": " + *negative);
+  }
+}
+
 }  // namespace
 
 Object einvoiceOf(const Ledger& ledger, const Rec& bill) {
@@ -201,16 +204,28 @@ Value einvoiceJson(const Ledger& ledger, const std::vector<const Rec*>& bills) {
 std::vector<std::string> einvoiceProblems(const Ledger& ledger, const Rec& bill) {
   std::vector<std::string> problems;
   if (!addSellerProblems(ledger.get(bill.book), true, problems)) return problems;
-  addBuyerProblems(billParty(ledger, bill), problems);
+  const Rec* party = billParty(ledger, bill);
+  const std::vector<GstLine> lines = gstLines(bill);
+  addBuyerProblems(party, problems);
   if (!placeOfSupply(ledger, bill)) problems.push_back(t("Place of supply is missing"));
-  if (!portalBillNo(bill.s("no")))
+  if (!fits(field("DocDtls.No"), Value(bill.s("no"))))
     problems.push_back(
         t("Bill number: up to 16 letters, digits, / or -, not starting with 0, / or -"));
-  for (const GstLine& g : gstLines(bill))
-    if (!einvoiceHsn(textOf(*g.line, "hsn")))
+  for (const GstLine& g : lines)
+    if (!fits(field("ItemList.HsnCd"), Value(textOf(*g.line, "hsn"))))
       problems.push_back(textOf(*g.line, "name") + ": " +
                          t("HSN / SAC code must be 4, 6 or 8 digits"));
+  addSchemaProblems(ledger, bill, party, lines, problems);
+  if (problems.empty())
+    addSchemaBreaches(PortalFile::EInvoice, einvoiceJson(ledger, {&bill}), problems);
   return problems;
+}
+
+std::vector<std::string> einvoiceWarnings(const Ledger&, const Rec& bill) {
+  std::vector<std::string> warnings;
+  for (const GstLine& g : gstLines(bill))
+    if (auto rate = rateWarning(g.rate)) addOnce(warnings, textOf(*g.line, "name") + ": " + *rate);
+  return warnings;
 }
 
 std::string einvoiceFileName(std::string_view billNo) {
@@ -222,21 +237,6 @@ std::string einvoiceMonthFileName(std::string_view sellerGstin, std::string_view
 }
 
 namespace edoc {
-
-std::string tidy(std::string_view text, std::size_t n) {
-  std::string single;
-  bool gap = false;
-  for (char c : text) {
-    if (isWhiteSpace(c)) {
-      gap = !single.empty();
-      continue;
-    }
-    if (gap) single += ' ';
-    gap = false;
-    single += c;
-  }
-  return firstCharacters(std::move(single), n);
-}
 
 std::string portalFileName(std::string_view prefix, std::string_view stem) {
   std::string name(prefix);
@@ -274,6 +274,15 @@ bool addSellerProblems(const Rec* book, bool needsAddress, std::vector<std::stri
 void addCustomerPlaceProblems(const Rec& party, std::vector<std::string>& problems) {
   if (cityMissing(party.s("city"))) problems.push_back(t("The customer's city is missing"));
   if (!_pin(party.s("pin"))) problems.push_back(t("The customer's PIN code is missing"));
+}
+
+void addOnce(std::vector<std::string>& list, std::string text) {
+  if (std::find(list.begin(), list.end(), text) == list.end()) list.push_back(std::move(text));
+}
+
+void addSchemaBreaches(PortalFile file, const Value& document, std::vector<std::string>& problems) {
+  for (const SchemaBreach& breach : checkPortalFile(file, document))
+    if (breach.kind != Breach::Unlisted) addOnce(problems, breachText(breach));
 }
 
 bool isDigits(std::string_view text) {

@@ -8,12 +8,16 @@
 #include "core/gst/gst_basics.h"
 #include "core/gst/gst_rules.h"
 #include "core/gst/portal_json.h"
+#include "core/gst/portal_schema.h"
+#include "core/gst/portal_text.h"
 #include "core/i18n/i18n.h"
 #include "core/store/ledger.h"
 
 namespace vk {
 
 using edoc::addCustomerPlaceProblems;
+using edoc::addOnce;
+using edoc::addSchemaBreaches;
 using edoc::addSellerProblems;
 using edoc::billParty;
 using edoc::isDigits;
@@ -21,6 +25,8 @@ using edoc::partyGstin;
 using edoc::pinOrZero;
 using edoc::portalFileName;
 using edoc::portalMonth;
+using edoc::portalTextAsTyped;
+using edoc::withoutQuoteMarks;
 
 namespace {
 
@@ -28,6 +34,15 @@ constexpr std::int64_t kLongestDistanceKm = 4000;
 constexpr std::size_t kShortestHsn = 4;
 constexpr std::size_t kLongestHsn = 8;
 constexpr std::string_view kRoad = "1";
+
+const FieldRule& field(std::string_view path) {
+  return portalField(PortalFile::EwayBill, path);
+}
+
+// A name, address or place as stored, cleaned of quote marks and cut to the field's length.
+std::string asTyped(std::string_view text, std::string_view path) {
+  return portalTextAsTyped(text, field(path).maxLength);
+}
 
 // A whole number with an optional sign; none for anything else, or one too large to hold.
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
@@ -105,9 +120,18 @@ std::int64_t mainHsnCode(const std::vector<GstLine>& lines) {
   return lines.empty() ? 0 : integerOrZero(textOf(*lines.front().line, "hsn"));
 }
 
+// Transporter IDs are typed by hand; blanks around one are no part of it.
+std::string transporterId(const Object& trans) {
+  return upperAscii(trim(textOf(trans, "transporter_id")));
+}
+
+std::string transportDocNo(const Object& trans) {
+  return withoutQuoteMarks(textOf(trans, "doc_no"));
+}
+
 Object itemOf(const GstLine& g, std::size_t number, bool inter) {
   const Object& line = *g.line;
-  const std::string name = textOf(line, "name");
+  const std::string name = asTyped(textOf(line, "name"), "billLists.itemList.productName");
   const Value half = inter ? Value(0) : wholeOrDouble(g.rate / 2);
   return Object{{"itemNo", std::int64_t(number)},
                 {"productName", name},
@@ -138,6 +162,33 @@ void addTransportProblems(const Object& trans, std::vector<std::string>& problem
   }
 }
 
+// What the format asks of the transport details beyond the checks above. A number cannot be cut
+// or guessed, so each of these is for the user to correct.
+void addTransportFormatProblems(const Object& trans, std::vector<std::string>& problems) {
+  if (!fits(field("billLists.transDocNo"), Value(transportDocNo(trans))))
+    problems.push_back(replaceAll(t("Transport document number: at most {n} characters"), "{n}",
+                                  std::to_string(field("billLists.transDocNo").maxLength)));
+  if (!fits(field("billLists.vehicleNo"), Value(vehicleNumber(trans))))
+    problems.push_back(t("Vehicle number: check it against the number plate (like HR26AB1234)"));
+  if (!fits(field("billLists.transporterId"), Value(transporterId(trans))))
+    problems.push_back(t("Transporter ID: the transporter's 15-character GSTIN or enrolment ID"));
+}
+
+// Beyond the checks above, where cleaning cannot help: a bill number the format refuses, tax
+// heads that contradict the place of supply, and negative lines.
+void addFormatProblems(const Ledger& ledger, const Rec& bill, const std::vector<GstLine>& lines,
+                       std::vector<std::string>& problems) {
+  if (!fits(field("billLists.docNo"), Value(bill.s("no"))))
+    problems.push_back(t("Bill number: up to 16 letters, digits, / or -"));
+  if (auto mismatch =
+          taxHeadsProblem(sellerState(ledger.get(bill.book)), placeOfSupply(ledger, bill), lines))
+    problems.push_back(*mismatch);
+  for (const GstLine& g : lines)
+    if (auto negative = negativeLineProblem(*g.line))
+      addOnce(problems, textOf(*g.line, "name") + ": " + *negative);
+  addTransportFormatProblems(transportOf(bill), problems);
+}
+
 void addConsigneeProblems(const Rec* party, std::vector<std::string>& problems) {
   if (!party) {
     problems.push_back(t("Choose the customer — goods are sent to someone"));
@@ -149,8 +200,10 @@ void addConsigneeProblems(const Rec* party, std::vector<std::string>& problems) 
   addCustomerPlaceProblems(*party, problems);
 }
 
+// 4 to 8 digits, and not all zeros: the file writes the code as a number, where 0 means none.
 bool ewayHsn(std::string_view hsn) {
-  return isDigits(hsn) && hsn.size() >= kShortestHsn && hsn.size() <= kLongestHsn;
+  return isDigits(hsn) && hsn.size() >= kShortestHsn && hsn.size() <= kLongestHsn &&
+         hsn.find_first_not_of('0') != std::string_view::npos;
 }
 
 }  // namespace
@@ -159,7 +212,7 @@ Object ewayOf(const Ledger& ledger, const Rec& bill) {
   const Rec* book = ledger.get(bill.book);
   const Object& biz = bizOf(book);
   const Rec* party = billParty(ledger, bill);
-  const auto field = [party](Key key) { return party ? party->s(key) : std::string(); };
+  const auto partyField = [party](Key key) { return party ? party->s(key) : std::string(); };
   const std::string buyerGstin = party ? partyGstin(*party) : "";
   const std::vector<GstLine> lines = gstLines(bill);
   const BillTotals totals = billTotals(bill.data, 2);
@@ -186,19 +239,20 @@ Object ewayOf(const Ledger& ledger, const Rec& bill) {
   entry.append("docDate", dmy(bill.s("date")));
   entry.append("transType", 1);
   entry.append("fromGstin", sellerGstin(book));
-  entry.append("fromTrdName", book ? book->s("name") : "");
-  entry.append("fromAddr1", lineBreaksAsCommas(textOf(biz, "address")));
+  entry.append("fromTrdName", asTyped(book ? book->s("name") : "", "billLists.fromTrdName"));
+  entry.append("fromAddr1",
+               asTyped(lineBreaksAsCommas(textOf(biz, "address")), "billLists.fromAddr1"));
   entry.append("fromAddr2", "");
-  entry.append("fromPlace", textOf(biz, "city"));
+  entry.append("fromPlace", asTyped(textOf(biz, "city"), "billLists.fromPlace"));
   entry.append("fromPincode", pinOrZero(textOf(biz, "pin")));
   entry.append("fromStateCode", fromState);
   entry.append("actualFromStateCode", fromState);
   entry.append("toGstin", buyerGstin.empty() ? "URP" : buyerGstin);
-  entry.append("toTrdName", field("name"));
-  entry.append("toAddr1", lineBreaksAsCommas(field("address")));
+  entry.append("toTrdName", asTyped(partyField("name"), "billLists.toTrdName"));
+  entry.append("toAddr1", asTyped(lineBreaksAsCommas(partyField("address")), "billLists.toAddr1"));
   entry.append("toAddr2", "");
-  entry.append("toPlace", field("city"));
-  entry.append("toPincode", pinOrZero(field("pin")));
+  entry.append("toPlace", asTyped(partyField("city"), "billLists.toPlace"));
+  entry.append("toPincode", pinOrZero(partyField("pin")));
   entry.append("toStateCode", toState);
   entry.append("actualToStateCode", buyerState ? stateNumber(buyerState) : toState);
   entry.append("totalValue", rupees(totals.taxable));
@@ -211,9 +265,10 @@ Object ewayOf(const Ledger& ledger, const Rec& bill) {
   entry.append("totInvValue", rupees(totals.total));
   entry.append("transMode", mode);
   entry.append("transDistance", std::to_string(distanceKm(trans).value_or(0)));
-  entry.append("transporterName", textOf(trans, "transporter_name"));
-  entry.append("transporterId", upperAscii(textOf(trans, "transporter_id")));
-  entry.append("transDocNo", textOf(trans, "doc_no"));
+  entry.append("transporterName",
+               asTyped(textOf(trans, "transporter_name"), "billLists.transporterName"));
+  entry.append("transporterId", transporterId(trans));
+  entry.append("transDocNo", transportDocNo(trans));
   entry.append("transDocDate", transportDocDate(trans));
   entry.append("vehicleNo", vehicleNumber(trans));
   entry.append("vehicleType", mode == kRoad ? "R" : "");
@@ -234,11 +289,22 @@ std::vector<std::string> ewayProblems(const Ledger& ledger, const Rec& bill) {
   if (!addSellerProblems(ledger.get(bill.book), false, problems)) return problems;
   addConsigneeProblems(billParty(ledger, bill), problems);
   if (!placeOfSupply(ledger, bill)) problems.push_back(t("Place of supply is missing"));
-  for (const GstLine& g : gstLines(bill))
+  const std::vector<GstLine> lines = gstLines(bill);
+  for (const GstLine& g : lines)
     if (!ewayHsn(textOf(*g.line, "hsn")))
       problems.push_back(textOf(*g.line, "name") + ": " + t("HSN code is missing"));
   addTransportProblems(transportOf(bill), problems);
+  addFormatProblems(ledger, bill, lines, problems);
+  if (problems.empty())
+    addSchemaBreaches(PortalFile::EwayBill, ewayJson(ledger, {&bill}), problems);
   return problems;
+}
+
+std::vector<std::string> ewayWarnings(const Ledger&, const Rec& bill) {
+  std::vector<std::string> warnings;
+  for (const GstLine& g : gstLines(bill))
+    for (std::string& warning : lineWarnings(g)) addOnce(warnings, std::move(warning));
+  return warnings;
 }
 
 std::string ewayFileName(std::string_view billNo) {

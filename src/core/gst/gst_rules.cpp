@@ -1,7 +1,11 @@
 #include "core/gst/gst_rules.h"
 
+#include <algorithm>
+
 #include "core/billing/bill_calc.h"
 #include "core/gst/gst_basics.h"
+#include "core/gst/gst_rates.h"
+#include "core/i18n/i18n.h"
 #include "core/store/ledger.h"
 
 namespace vk {
@@ -82,6 +86,42 @@ std::vector<GstLine> gstLines(const Rec& bill) {
     result.push_back(g);
   }
   return result;
+}
+
+std::optional<std::string> taxHeadsProblem(const std::optional<std::string>& sellerState,
+                                           const std::optional<std::string>& placeOfSupply,
+                                           const std::vector<GstLine>& lines) {
+  if (!sellerState || !placeOfSupply) return std::nullopt;
+  if (*placeOfSupply != *sellerState) {
+    if (std::any_of(lines.begin(), lines.end(),
+                    [](const GstLine& g) { return g.cgst != 0 || g.sgst != 0; }))
+      return t("Place of supply is another state, but CGST + SGST are charged");
+  } else if (std::any_of(lines.begin(), lines.end(),
+                         [](const GstLine& g) { return g.igst != 0; })) {
+    return t("Place of supply is your own state, but IGST is charged");
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> negativeLineProblem(const Object& line) {
+  if (numberOf(line, "qty") >= 0 && numberOf(line, "rate") >= 0) return std::nullopt;
+  return t("Quantity and price cannot be below 0: enter a return as a credit note");
+}
+
+std::optional<std::string> hsnDigitsWarning(std::string_view hsn) {
+  const bool digits =
+      std::all_of(hsn.begin(), hsn.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits || (hsn.size() != 5 && hsn.size() != 7)) return std::nullopt;
+  return t("HSN code should have 4, 6 or 8 digits");
+}
+
+std::vector<std::string> lineWarnings(const GstLine& line) {
+  std::vector<std::string> warnings;
+  const std::string name = textOf(*line.line, "name");
+  if (auto hsn = hsnDigitsWarning(textOf(*line.line, "hsn")))
+    warnings.push_back(name + ": " + *hsn);
+  if (auto rate = rateWarning(line.rate)) warnings.push_back(name + ": " + *rate);
+  return warnings;
 }
 
 }  // namespace vk

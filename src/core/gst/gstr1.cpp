@@ -12,6 +12,7 @@
 #include "core/gst/gst_basics.h"
 #include "core/gst/gst_rules.h"
 #include "core/gst/portal_json.h"
+#include "core/gst/portal_text.h"
 #include "core/i18n/i18n.h"
 #include "core/store/ledger.h"
 
@@ -22,6 +23,7 @@ constexpr std::int64_t kLargeB2cPaise = 10'000'000;  // ₹1,00,000.00: only tot
 // Every run of up to 18 digits, and the span between two of them, fits a signed 64-bit integer.
 constexpr std::size_t kMaxSeriesDigits = 18;
 constexpr std::size_t kHsnDescChars = 30;
+constexpr std::size_t kLongestDocumentNo = 16;  // inum, nt_num and the series ends
 
 constexpr std::int64_t kMaxPaise = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kMinPaise = std::numeric_limits<std::int64_t>::min();
@@ -362,6 +364,7 @@ class Gstr1Builder {
       if (isLargeB2c(bill) && bill.numbered()) largeB2cNumbers_.insert(trim(bill.no));
     for (const BillFacts& bill : bills) {
       checkBill(bill);
+      checkWarnings(bill);
       file(bill);
     }
     result_.json = document();
@@ -430,6 +433,20 @@ class Gstr1Builder {
         problem(label + " · " + textOf(*line.line, "name") + ": " + t("HSN code is missing"));
     if (bill.registered && !validGstin(bill.ctin))
       problem(label + ": " + t("The customer's GSTIN is not valid") + " (" + bill.ctin + ")");
+  }
+
+  // What the portal may question without refusing the return: HSN codes of 5 or 7 digits, rates
+  // that are not notified, and numbers longer than the portal's 16 characters.
+  void checkWarnings(const BillFacts& bill) {
+    if (edoc::characterCount(bill.no) > kLongestDocumentNo)
+      warn(bill, t("Bill number is longer than 16 characters: the GST portal takes at most 16"));
+    for (const GstLine& line : bill.lines)
+      for (std::string& warning : lineWarnings(line)) warn(bill, std::move(warning));
+  }
+
+  void warn(const BillFacts& bill, std::string text) {
+    if (seenWarnings_.insert(bill.label + '\n' + text).second)
+      result_.warnings.push_back({bill.label, std::move(text)});
   }
 
   // Puts the bill into the HSN lists, the document series and its section.
@@ -540,6 +557,7 @@ class Gstr1Builder {
 
   Gstr1 result_;
   std::unordered_set<std::string> seenProblems_;
+  std::unordered_set<std::string> seenWarnings_;
   std::unordered_set<std::string> largeB2cNumbers_;
   Grouped b2b_, b2cl_, cdnr_;
   Array cdnur_;

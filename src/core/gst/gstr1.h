@@ -28,10 +28,18 @@ struct Gstr1Counts {
   std::vector<std::pair<std::string_view, std::int64_t>> bySection() const;
 };
 
+// Something the portal may question in a bill although the return can go.
+struct BillWarning {
+  std::string billNo;  // as problems name the bill: its number, or "Bill of 05/03/2024"
+  std::string text;    // plain words, naming the line first when it is about one
+  friend bool operator==(const BillWarning&, const BillWarning&) = default;
+};
+
 struct Gstr1 {
   Object json;  // the document; write it with portalJson
   Gstr1Counts counts;
   std::vector<std::string> problems;  // each once, in the order first found
+  std::vector<BillWarning> warnings;  // likewise; they do not hold the return back
   // Registered invoices and credit notes of the month that already have an IRN.
   std::int64_t skippedIrn = 0;
 };
