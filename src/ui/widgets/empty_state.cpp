@@ -1,6 +1,7 @@
 #include "ui/widgets/empty_state.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -44,7 +45,13 @@ EmptyState::EmptyState(Icon icon, const QString& text, const QString& title, QWi
   text_->setAlignment(Qt::AlignCenter);
   text_->setWordWrap(true);
   text_->setMaximumWidth(kTextWidth);
-  layout->addWidget(text_, 0, Qt::AlignHCenter);
+  // Between two stretches the text takes its full width (up to the maximum) and wraps below it.
+  auto* centred = new QHBoxLayout;
+  centred->addStretch();
+  centred->addWidget(text_, 100);
+  centred->addStretch();
+  text_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  layout->addLayout(centred);
 
   actions_->setSpacing(metrics().smallGap);
   layout->addLayout(actions_);

@@ -62,6 +62,8 @@ SectionCard::SectionCard(const QString& title, QWidget* content, Icon icon, QWid
   body_->setSpacing(metrics().smallGap);
   if (content) body_->addWidget(content);
   layout->addLayout(body_);
+  // A card taller than its content keeps the content under its header.
+  layout->addStretch();
   setAccessibleName(title);
 }
 
