@@ -120,6 +120,14 @@ class ShellTest : public QObject {
 
   void tabsAreReachedFromTheKeyboard() {
     openWith("biz");
+    // After the title bar's buttons come the tabs, even when they were made after the page.
+    services->ledger.selectBook("own");
+    auto* language = child<QToolButton>(shell(), "languageButton");
+    language->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(language, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>(shell(), "tab_khata"));
+    QVERIFY(child<QWidget>(shell(), "tab_more")->isVisible());
+    services->ledger.selectBook("biz");
     shell()->setFocus();
     QTest::keyClick(shell(), Qt::Key_3, Qt::ControlModifier);
     QCOMPARE(shell()->tabIndex(), 2);

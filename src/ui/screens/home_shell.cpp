@@ -93,7 +93,8 @@ QWidget* HomeShell::buildAppBar() {
   syncButton_->setState(services_.syncStatus().state());
   layout->addWidget(syncButton_);
   // The family apps button joins here, between the backup status and the language.
-  layout->addWidget(buildLanguageButton(bar));
+  languageButton_ = buildLanguageButton(bar);
+  layout->addWidget(languageButton_);
   return bar;
 }
 
@@ -203,6 +204,12 @@ void HomeShell::refreshTabs() {
   std::vector<NavItem> items;
   for (const Tab& tab : tabs_) items.push_back({tab.key, tab.label, tab.icon});
   nav_->setItems(items, tabIndex_);
+  // Tab goes through the title bar, then the tabs, then the page, wherever the tabs sit.
+  QWidget* previous = languageButton_;
+  for (int i = 0; i < nav_->count(); ++i) {
+    QWidget::setTabOrder(previous, nav_->button(i));
+    previous = nav_->button(i);
+  }
   showTab();
 }
 

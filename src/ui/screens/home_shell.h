@@ -82,6 +82,7 @@ class HomeShell : public QWidget {
   ElidedLabel* bookName_ = nullptr;
   QLabel* roleChip_ = nullptr;
   SyncButton* syncButton_ = nullptr;
+  QToolButton* languageButton_ = nullptr;
   NavBar* nav_ = nullptr;
   QBoxLayout* row_ = nullptr;     // rail | pages
   QBoxLayout* column_ = nullptr;  // title bar / row / bottom bar

@@ -114,6 +114,8 @@ void NavBar::setItems(const std::vector<NavItem>& items, int selected) {
     buttons_.push_back(button);
   }
   arrange();
+  // Made after the bar was shown, the buttons show only when told to.
+  for (NavButton* button : buttons_) button->show();
   setSelected(selected);
 }
 
