@@ -6,6 +6,7 @@
 
 #include "core/store/stored_document.h"
 #include "platform/assets.h"
+#include "ui/frame/frame.h"
 #include "ui/screens/gate.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -16,18 +17,15 @@ constexpr QSize kStartSize(1100, 720);
 constexpr QSize kSmallestSize(380, 560);
 }  // namespace
 
-VantroApp::VantroApp(std::unique_ptr<SqliteStore> store)
-    : store_(std::move(store)), ledger_(clock_, scheduler_, store_.get()) {
+VantroApp::VantroApp(std::unique_ptr<SqliteStore> store, const Clock* clock)
+    : store_(std::move(store)),
+      clock_(clock ? *clock : systemClock_),
+      ledger_(clock_, scheduler_, store_.get()),
+      lock_(clock_, store_.get()),
+      services_(ledger_, lock_, translator_, clock_) {
   setActiveTranslator(&translator_);
   initI18n(assetPath("i18n.json"), store_.get());
-
-  window_ = std::make_unique<QMainWindow>();
-  // The product name is never translated.
-  window_->setWindowTitle(QStringLiteral("Vantro Kuvi"));
-  window_->setWindowIcon(ui::makeIcon(ui::Icon::Wallet, ui::color(ui::ColorRole::Accent), 64));
-  window_->setCentralWidget(new ui::Gate(ledger_, translator_));
-  window_->resize(kStartSize);
-  window_->setMinimumSize(kSmallestSize);
+  buildWindow();
   watchLifecycle();
 }
 
@@ -39,7 +37,20 @@ VantroApp::~VantroApp() {
   setActiveTranslator(nullptr);
 }
 
+void VantroApp::buildWindow() {
+  window_ = std::make_unique<QMainWindow>();
+  // The product name is never translated.
+  window_->setWindowTitle(QStringLiteral("Vantro Kuvi"));
+  window_->setWindowIcon(ui::makeIcon(ui::Icon::Wallet, ui::color(ui::ColorRole::Accent), 64));
+  // The lock covers the frame, and with it every page, sheet and dialog.
+  frame_ = new ui::Frame(new ui::Gate(services_));
+  window_->setCentralWidget(new ui::LockGate(lock_, frame_));
+  window_->resize(kStartSize);
+  window_->setMinimumSize(kSmallestSize);
+}
+
 void VantroApp::start() {
+  lock_.load();
   window_->show();
   reader_ = std::thread([this] {
     auto document = std::make_shared<StoredDocument>(readStoredDocument(*store_));
@@ -76,15 +87,22 @@ bool VantroApp::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void VantroApp::paused() {
+  // Hidden and minimised may both arrive; the time away starts at the first.
+  if (away_) return;
   away_ = true;
+  lock_.paused();
   ledger_.saveNow();
 }
 
 void VantroApp::resumed() {
   if (!away_) return;
   away_ = false;
+  lock_.resumed();
   // A day may have turned while the window was away.
-  if (ledger_.ready()) ledger_.runRecurring();
+  const int written = ledger_.ready() ? ledger_.runRecurring() : 0;
+  if (written == 0) syncAfterResume();
 }
+
+void VantroApp::syncAfterResume() {}
 
 }  // namespace vk

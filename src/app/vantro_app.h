@@ -1,6 +1,6 @@
 // The application object: owns the preference store, the clock and timers, the translator, the
-// record store and the window, loads the store without holding up the window, and saves when
-// the window goes away.
+// record store, the lock, the services the screens use and the window; loads the store without
+// holding up the window, and reacts to the window going away and coming back.
 #pragma once
 
 #include <QObject>
@@ -8,46 +8,68 @@
 #include <thread>
 
 #include "core/i18n/i18n.h"
+#include "core/lock/app_lock.h"
 #include "core/store/ledger.h"
 #include "core/store/sqlite_store.h"
 #include "platform/qt_clock.h"
 #include "platform/qt_scheduler.h"
+#include "ui/frame/services.h"
 
 class QMainWindow;
 
 namespace vk {
 
+namespace ui {
+class Frame;
+}
+
 class VantroApp : public QObject {
  public:
-  explicit VantroApp(std::unique_ptr<SqliteStore> store);
+  // The clock is the system's unless one is given (tests move time by hand); it must outlive
+  // the application object.
+  explicit VantroApp(std::unique_ptr<SqliteStore> store, const Clock* clock = nullptr);
   ~VantroApp() override;
   VantroApp(const VantroApp&) = delete;
   VantroApp& operator=(const VantroApp&) = delete;
 
-  // Shows the window at once (it shows a progress ring) and reads the stored document on a
-  // worker thread; the store takes it over on this thread when it is read.
+  // Reads the PIN (a stored PIN locks from the first frame), shows the window at once (it
+  // shows a progress ring) and reads the stored document on a worker thread; the store takes it
+  // over on this thread when it is read, and the due recurring entries are written.
   void start();
 
   Ledger& ledger() { return ledger_; }
+  AppLock& lock() { return lock_; }
   SqliteStore& store() { return *store_; }
+  ui::Services& services() { return services_; }
   QMainWindow& window() { return *window_; }
+  // The window's navigator: pages, sheets, dialogs and notices.
+  ui::Frame& frame() { return *frame_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void buildWindow();
   void watchLifecycle();
-  // The window went to the background: save at once.
+  // The window went to the background: the lock starts counting, the store saves at once.
   void paused();
-  // The window came back: write recurring entries that fell due meanwhile.
+  // The window came back: the lock may lock again; recurring entries that fell due meanwhile
+  // are written.
   void resumed();
+  // When nothing was written on coming back, a signed-in user's data is synced here; the sync
+  // engine wires itself in at this point (entries written start a sync by themselves).
+  void syncAfterResume();
 
   std::unique_ptr<SqliteStore> store_;
-  QtClock clock_;
+  QtClock systemClock_;
+  const Clock& clock_;
   QtScheduler scheduler_;
   Translator translator_;
   Ledger ledger_;
+  AppLock lock_;
+  ui::Services services_;
   std::unique_ptr<QMainWindow> window_;
+  ui::Frame* frame_ = nullptr;
   std::thread reader_;
   bool away_ = false;
 };

@@ -1,56 +1,64 @@
-// What the screen tests share: a store in memory over a real Ledger, a fixed clock, timers that
-// move only when told, and a translator with a small Hindi catalogue.
+// What the screen tests share: one application's worth of services over a real Ledger (storage
+// and preferences in memory, a clock and timers that move only when told, the real translation
+// catalogue), and the window's content as the program builds it: the lock gate over the frame
+// over the start gate. Sheets open without sliding, so a test sees them at once.
 #pragma once
 
 #include <QApplication>
 #include <QTest>
-#include <map>
 #include <memory>
 
+#include "core/base/files.h"
 #include "core/i18n/i18n.h"
-#include "core/ports/clock.h"
+#include "core/lock/app_lock.h"
 #include "core/ports/scheduler.h"
 #include "core/store/ledger.h"
 #include "core/store/stored_document.h"
+#include "support/manual_clock.h"
+#include "support/memory_prefs.h"
 #include "support/memory_storage.h"
+#include "ui/frame/frame.h"
+#include "ui/frame/services.h"
+#include "ui/screens/gate.h"
 #include "ui/theme/theme.h"
 
 namespace vk::test {
 
-class FixedClock : public Clock {
- public:
-  std::int64_t nowMs() const override {
-    return 1717200000000;  // 2024-06-01 05:30 IST
-  }
-};
-
-inline constexpr const char* kHindiCatalog = R"({"hi": {
-  "Business": "व्यापार", "Personal": "निजी", "Start": "शुरू करें", "Language": "भाषा",
-  "My shop": "मेरी दुकान", "Personal khata": "निजी खाता", "Business name": "व्यापार का नाम",
-  "Currency": "मुद्रा", "Your books": "आपकी किताबें", "Staff": "स्टाफ",
-  "Owner name": "मालिक का नाम", "Business phone": "व्यापार फ़ोन",
-  "Name of this khata": "इस खाते का नाम", "Indian Rupee": "भारतीय रुपया",
-  "Your khata — who owes you, whom you owe — safe, in your language, on every device.":
-    "आपका खाता — किसे आपको देना है, आपको किसे देना है — सुरक्षित, आपकी भाषा में, हर डिवाइस पर।",
-  "Shop, service or trade — customers and suppliers": "दुकान, सेवा या व्यापार — ग्राहक और सप्लायर",
-  "Money lent to or borrowed from people": "लोगों को दिया या उनसे लिया पैसा",
-  "Works without internet. Sign in any time to back up and use it on your other devices.":
-    "इंटरनेट के बिना चलता है। बैकअप और दूसरे डिवाइस के लिए कभी भी साइन इन करें।"
-}})";
-
-// One application's worth of services for a screen under test. Starts in English, not loaded.
 struct Services {
   Services() {
-    translator.init(kHindiCatalog, nullptr);
+    translator.init(readFile(VANTRO_SOURCE_DIR "/assets/i18n.json").value_or(""), &prefs);
     setActiveTranslator(&translator);
+    ui::setReducedMotion(true);
   }
   ~Services() { setActiveTranslator(nullptr); }
 
-  FixedClock clock;
+  ManualClock clock;
   ManualScheduler scheduler;
   MemoryStorage storage;
+  MemoryPrefs prefs;
   Translator translator;
   Ledger ledger{clock, scheduler, &storage};
+  AppLock lock{clock, &prefs};
+  ui::Services ui{ledger, lock, translator, clock};
+};
+
+// The window's content, as the application builds it.
+struct Window {
+  explicit Window(Services& services, QSize size = {1280, 800})
+      : frame(new ui::Frame(new ui::Gate(services.ui))),
+        root(std::make_unique<ui::LockGate>(services.lock, frame)) {
+    root->resize(size);
+    root->show();
+    QApplication::setActiveWindow(root.get());
+    if (!QTest::qWaitForWindowExposed(root.get())) qWarning("window not exposed");
+  }
+  ui::Gate* gate() const { return static_cast<ui::Gate*>(frame->root()); }
+  // Looks inside the page on show: a page just replaced may not be deleted yet.
+  template <typename W>
+  W* onPage(const char* name) const;
+
+  ui::Frame* frame;
+  std::unique_ptr<ui::LockGate> root;
 };
 
 // A book record as the sync would bring it.
@@ -65,11 +73,33 @@ inline Rec bookRec(std::string uid, std::string name, std::string kind, std::str
   return rec;
 }
 
+inline StoredDocument documentWith(std::vector<Rec> books, std::string current,
+                                   Object shared = {}) {
+  StoredDocument doc;
+  for (Rec& book : books) doc.recs.push_back(std::make_unique<Rec>(std::move(book)));
+  doc.cur = std::move(current);
+  doc.shared = std::move(shared);
+  return doc;
+}
+
+// Shared with the named role, as the server would list it.
+inline Object sharedAs(const std::string& bookUid, const std::string& role,
+                       const std::string& ownerName = "Asha Traders") {
+  Object shared;
+  shared.set(Key(bookUid), Object{{"owner", "u9"}, {"owner_name", ownerName}, {"role", role}});
+  return shared;
+}
+
 template <typename W>
-W* child(QWidget* root, const char* name) {
+W* child(const QWidget* root, const char* name) {
   W* found = root->findChild<W*>(QString::fromLatin1(name));
   if (!found) qFatal("no widget named %s", name);
   return found;
+}
+
+template <typename W>
+W* Window::onPage(const char* name) const {
+  return child<W>(gate()->pageWidget(), name);
 }
 
 }  // namespace vk::test

@@ -5,9 +5,12 @@
 #include <QTest>
 
 #include "app/vantro_app.h"
+#include "core/lock/app_lock.h"
 #include "core/ports/clock.h"
 #include "core/ports/scheduler.h"
 #include "core/store/stored_document.h"
+#include "support/manual_clock.h"
+#include "ui/frame/frame.h"
 #include "ui/screens/gate.h"
 #include "ui/theme/theme.h"
 
@@ -44,7 +47,19 @@ std::vector<std::string> storedBookNames(const QTemporaryDir& folder) {
 }
 
 vk::ui::Gate* gateOf(vk::VantroApp& app) {
-  return app.window().findChild<vk::ui::Gate*>();
+  return dynamic_cast<vk::ui::Gate*>(app.frame().root());
+}
+
+bool lockShown(vk::VantroApp& app) {
+  return dynamic_cast<vk::ui::LockGate*>(app.window().centralWidget())->covered();
+}
+
+// A PIN as an earlier run would have stored it.
+void seedPin(const QTemporaryDir& folder, const std::string& pin) {
+  auto store = openStore(folder);
+  vk::SystemClock clock;
+  vk::AppLock lock(clock, store.get());
+  lock.setPin(pin);
 }
 
 }  // namespace
@@ -96,6 +111,45 @@ class AppTest : public QObject {
       app.window().hide();
     app.store().flush();
     QCOMPARE(storedBookNames(folder), std::vector<std::string>{"Kirana"});
+  }
+
+  void aStoredPinLocksFromTheFirstFrame() {
+    QTemporaryDir folder;
+    seedStore(folder, {"Ravi Stores"});
+    seedPin(folder, "2468");
+    vk::VantroApp app(openStore(folder));
+    app.start();
+    QVERIFY(lockShown(app));
+    QTRY_COMPARE(gateOf(app)->page(), Page::Home);
+    QVERIFY(lockShown(app));
+    QVERIFY(app.lock().unlock("2468"));
+    QVERIFY(!lockShown(app));
+  }
+
+  void comingBackAfterMoreThanFortyFiveSecondsLocks_data() {
+    QTest::addColumn<int>("awayMs");
+    QTest::addColumn<bool>("locks");
+    QTest::newRow("exactly 45 s") << 45'000 << false;
+    QTest::newRow("45 s and a little more") << 45'001 << true;
+    QTest::newRow("an hour") << 3'600'000 << true;
+  }
+  void comingBackAfterMoreThanFortyFiveSecondsLocks() {
+    QFETCH(int, awayMs);
+    QFETCH(bool, locks);
+    QTemporaryDir folder;
+    seedStore(folder, {"Ravi Stores"});
+    seedPin(folder, "2468");
+    vk::test::ManualClock clock;
+    vk::VantroApp app(openStore(folder), &clock);
+    app.start();
+    QTRY_VERIFY(app.ledger().ready());
+    QVERIFY(app.lock().unlock("2468"));
+
+    app.window().hide();
+    clock.advance(awayMs);
+    app.window().show();
+    QCOMPARE(lockShown(app), locks);
+    QCOMPARE(app.lock().locked(), locks);
   }
 
   void hidingBeforeTheStoreHasLoadedWritesNothing() {

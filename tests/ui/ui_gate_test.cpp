@@ -1,5 +1,5 @@
 // The first page and what it leads to: loading, onboarding, the home shell, the book switcher
-// and the language menus, over a real Ledger.
+// and the language rebuilds, over a real Ledger.
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -10,21 +10,14 @@
 
 #include "fixture.h"
 #include "ui/screens/book_switcher.h"
-#include "ui/screens/gate.h"
+#include "ui/screens/home_shell.h"
+#include "ui/widgets/list_view.h"
+#include "ui/widgets/row_button.h"
 
 using vk::test::child;
 using Page = vk::ui::Gate::Page;
 
 namespace {
-
-vk::StoredDocument documentWith(std::vector<vk::Rec> books, std::string current,
-                                vk::Object shared = {}) {
-  vk::StoredDocument doc;
-  for (vk::Rec& book : books) doc.recs.push_back(std::make_unique<vk::Rec>(std::move(book)));
-  doc.cur = std::move(current);
-  doc.shared = std::move(shared);
-  return doc;
-}
 
 const vk::Rec* onlyBook(const vk::Ledger& ledger) {
   const auto books = ledger.books();
@@ -36,44 +29,51 @@ std::string bizField(const vk::Rec& book, const char* key) {
   return biz && biz->object() ? vk::textOf(*biz->object(), key) : std::string();
 }
 
+QString translated(const char* english) {
+  return QString::fromStdString(vk::t(english));
+}
+
 }  // namespace
 
 class GateTest : public QObject {
   Q_OBJECT
 
   std::unique_ptr<vk::test::Services> services;
-  std::unique_ptr<vk::ui::Gate> gate;
+  std::unique_ptr<vk::test::Window> window;
 
-  void openGate() {
-    gate = std::make_unique<vk::ui::Gate>(services->ledger, services->translator);
-    gate->resize(1000, 900);
-    gate->show();
+  void open(QSize size = {1000, 900}) {
+    window = std::make_unique<vk::test::Window>(*services, size);
   }
-  // Looks inside the page on show: a page just replaced may not be deleted yet.
+  Page page() const { return window->gate()->page(); }
   template <typename W>
   W* onPage(const char* name) {
-    return child<W>(gate->pageWidget(), name);
+    return window->onPage<W>(name);
   }
   vk::ui::BookSwitcher* openSwitcher() {
     QTest::mouseClick(onPage<QAbstractButton>("bookButton"), Qt::LeftButton);
-    auto* switcher = onPage<vk::ui::BookSwitcher>("bookSwitcher");
-    return switcher;
+    return dynamic_cast<vk::ui::BookSwitcher*>(window->frame->topOverlay());
+  }
+  QStringList rowTexts(const vk::ui::BooksModel* model, int role) {
+    QStringList texts;
+    for (int row = 0; row < model->rowCount(); ++row)
+      texts << model->index(row, 0).data(role).toString();
+    return texts;
   }
 
  private slots:
   void initTestCase() { vk::ui::applyTheme(*qApp); }
   void init() { services = std::make_unique<vk::test::Services>(); }
   void cleanup() {
-    gate.reset();
+    window.reset();
     services.reset();
   }
 
   void showsProgressUntilTheStoreIsLoaded() {
-    openGate();
-    QCOMPARE(gate->page(), Page::Loading);
+    open();
+    QCOMPARE(page(), Page::Loading);
     QVERIFY(onPage<QWidget>("loadingIndicator")->isVisible());
     services->ledger.adopt({});
-    QCOMPARE(gate->page(), Page::Onboarding);
+    QCOMPARE(page(), Page::Onboarding);
     QVERIFY(onPage<QWidget>("startButton")->isVisible());
   }
 
@@ -122,7 +122,7 @@ class GateTest : public QObject {
     QFETCH(QString, expectedName);
     services->translator.setLang(lang.toStdString());
     services->ledger.adopt({});
-    openGate();
+    open();
 
     QTest::mouseClick(onPage<QAbstractButton>(kind == "personal" ? "kindPersonal" : "kindBusiness"),
                       Qt::LeftButton);
@@ -138,13 +138,25 @@ class GateTest : public QObject {
     QCOMPARE(QString::fromStdString(book->s("kind")), kind);
     QCOMPARE(QString::fromStdString(book->s("currency")), currency);
     QCOMPARE(services->ledger.cur(), std::optional<std::string>(book->uid));
-    QCOMPARE(gate->page(), Page::Home);
+    QCOMPARE(page(), Page::Home);
     QCOMPARE(onPage<QLabel>("bookName")->text(), expectedName);
+  }
+
+  void enterInAFieldStartsLikeTheButton() {
+    services->ledger.adopt({});
+    open();
+    auto* name = onPage<QLineEdit>("nameField");
+    name->setFocus();
+    QTest::keyClicks(name, "Kirana");
+    QTest::keyClick(name, Qt::Key_Return);
+    QVERIFY(onlyBook(services->ledger));
+    QCOMPARE(onlyBook(services->ledger)->s("name"), std::string("Kirana"));
+    QCOMPARE(page(), Page::Home);
   }
 
   void personalKindHidesOwnerAndPhoneButStoresWhatWasTyped() {
     services->ledger.adopt({});
-    openGate();
+    open();
     auto* owner = onPage<QLineEdit>("ownerField");
     auto* phone = onPage<QLineEdit>("phoneField");
     QCOMPARE(onPage<QLabel>("nameLabel")->text(), QString("Business name"));
@@ -175,10 +187,10 @@ class GateTest : public QObject {
     QCOMPARE(bizField(*book, "phone"), std::string("98450 12345"));
   }
 
-  void choosingALanguageRetranslatesOnboardingAndKeepsWhatWasFilledIn() {
+  void choosingALanguageRebuildsOnboardingKeepsWhatWasFilledInAndRemembersIt() {
     services->ledger.adopt({});
-    openGate();
-    QWidget* before = gate->pageWidget();
+    open();
+    QWidget* before = window->gate()->pageWidget();
     QTest::mouseClick(onPage<QAbstractButton>("kindPersonal"), Qt::LeftButton);
     QTest::keyClicks(onPage<QLineEdit>("nameField"), "Ravi");
     auto* currencyBox = onPage<QComboBox>("currencyBox");
@@ -194,27 +206,33 @@ class GateTest : public QObject {
     emit languageBox->activated(hindi);
 
     QCOMPARE(services->translator.lang(), std::string("hi"));
-    QVERIFY(gate->pageWidget() != before);
-    QCOMPARE(gate->page(), Page::Onboarding);
+    QCOMPARE(services->prefs.texts.at("app_lang"), std::string("hi"));
+    QVERIFY(window->gate()->pageWidget() != before);
+    QCOMPARE(page(), Page::Onboarding);
     QCOMPARE(onPage<QAbstractButton>("startButton")->text(), QString("शुरू करें"));
     QCOMPARE(onPage<QLabel>("nameLabel")->text(), QString("इस खाते का नाम"));
     QCOMPARE(onPage<QLineEdit>("nameField")->placeholderText(), QString("निजी खाता"));
-    QCOMPARE(onPage<QLabel>("closingLine")->text(),
-             QString("इंटरनेट के बिना चलता है। बैकअप और दूसरे डिवाइस के लिए कभी भी साइन इन करें।"));
+    QCOMPARE(
+        onPage<QLabel>("closingLine")->text(),
+        translated("Works without internet. Sign in any time to back up and use it on your other "
+                   "devices."));
     QCOMPARE(onPage<QComboBox>("languageBox")->currentText(), QString("हिंदी"));
     QCOMPARE(onPage<QLineEdit>("nameField")->text(), QString("Ravi"));
     QVERIFY(onPage<QAbstractButton>("kindPersonal")->isChecked());
     QCOMPARE(onPage<QComboBox>("currencyBox")->currentData().toString(), QString("USD"));
-    // Texts the catalogue lacks stay in English; currency names go through the lookup too.
     QCOMPARE(onPage<QComboBox>("currencyBox")->itemText(0), QString("₹  INR — भारतीय रुपया"));
-    QCOMPARE(onPage<QComboBox>("currencyBox")->itemText(10), QString("$  USD — US Dollar"));
   }
 
-  void homeLanguageMenuListsEveryLanguageAndSwitches() {
+  void homeLanguageMenuSwitchesAndTheWholeWindowIsBuiltAgain() {
     services->ledger.adopt(
-        documentWith({vk::test::bookRec("b1", "Ravi Stores", "business", "INR")}, "b1"));
-    openGate();
-    QCOMPARE(gate->page(), Page::Home);
+        vk::test::documentWith({vk::test::bookRec("b1", "Ravi Stores", "business", "INR")}, "b1"));
+    open();
+    QCOMPARE(page(), Page::Home);
+    auto* shell = dynamic_cast<vk::ui::HomeShell*>(window->gate()->pageWidget());
+    shell->selectTab(2);
+    // A pushed page and a sheet are open when the language changes.
+    shell->openNewBook();
+    QCOMPARE(window->frame->depth(), 1);
     auto* button = onPage<QToolButton>("languageButton");
     QCOMPARE(button->text(), QString("EN"));
     QCOMPARE(button->toolTip(), QString("Language"));
@@ -227,87 +245,103 @@ class GateTest : public QObject {
     button->menu()->findChild<QAction*>("language_hi")->trigger();
 
     QCOMPARE(services->translator.lang(), std::string("hi"));
-    QCOMPARE(gate->page(), Page::Home);
-    auto* rebuilt = onPage<QToolButton>("languageButton");
-    QCOMPARE(rebuilt->text(), QString("हिं"));
-    QCOMPARE(rebuilt->toolTip(), QString("भाषा"));
-    QVERIFY(rebuilt->menu()->findChild<QAction*>("language_hi")->isChecked());
-    QCOMPARE(onPage<QLabel>("bookKind")->text(), QString("व्यापार"));
+    QCOMPARE(page(), Page::Home);
+    QCOMPARE(window->frame->depth(), 0);
+    auto* rebuilt = dynamic_cast<vk::ui::HomeShell*>(window->gate()->pageWidget());
+    QVERIFY(rebuilt != shell);
+    QCOMPARE(rebuilt->tabIndex(), 2);
+    auto* language = onPage<QToolButton>("languageButton");
+    QCOMPARE(language->text(), QString("हिं"));
+    QCOMPARE(language->toolTip(), QString("भाषा"));
+    QVERIFY(language->menu()->findChild<QAction*>("language_hi")->isChecked());
+    QCOMPARE(onPage<QAbstractButton>("tab_cashbook")->text(), QString("रोकड़ बही"));
   }
 
   void bookSwitcherListsBooksAndSelectsOne() {
-    services->ledger.adopt(documentWith({vk::test::bookRec("b1", "Ravi Stores", "business", "INR"),
-                                         vk::test::bookRec("b2", "asha loans", "personal", "USD")},
-                                        "b1"));
-    openGate();
+    services->ledger.adopt(
+        vk::test::documentWith({vk::test::bookRec("b1", "Ravi Stores", "business", "INR"),
+                                vk::test::bookRec("b2", "asha loans", "personal", "USD"),
+                                vk::test::bookRec("b3", "Kirana", "business", "INR")},
+                               "b1", vk::test::sharedAs("b3", "staff")));
+    open();
     QPointer<vk::ui::BookSwitcher> switcher = openSwitcher();
+    QVERIFY(switcher);
     QVERIFY(switcher->isVisible());
-    QCOMPARE(child<QLabel>(switcher, "switcherHeading")->text(), QString("Your books"));
+    QCOMPARE(child<QLabel>(switcher, "sheetHeading")->text(), QString("Your books"));
 
-    const auto rows = switcher->findChildren<QAbstractButton*>("bookRow");
-    QCOMPARE(rows.size(), 2);
+    const vk::ui::BooksModel* model = switcher->model();
     // In the store's order of books: by name, ignoring case.
-    QCOMPARE(child<QLabel>(rows[0], "bookRowName")->text(), QString("asha loans"));
-    QCOMPARE(child<QLabel>(rows[0], "bookRowSummary")->text(), QString("Personal · USD"));
-    QCOMPARE(child<QLabel>(rows[1], "bookRowName")->text(), QString("Ravi Stores"));
-    QCOMPARE(child<QLabel>(rows[1], "bookRowSummary")->text(), QString("Business · INR"));
-    QVERIFY(child<QLabel>(rows[0], "bookRowCheck")->pixmap().isNull());
-    QVERIFY(!child<QLabel>(rows[1], "bookRowCheck")->pixmap().isNull());
+    QCOMPARE(rowTexts(model, Qt::DisplayRole),
+             QStringList({"asha loans", "Kirana", "Ravi Stores"}));
+    QCOMPARE(
+        rowTexts(model, vk::ui::BooksModel::SummaryRole),
+        QStringList({"Personal · USD", "Business · INR · Asha Traders · Staff", "Business · INR"}));
+    QCOMPARE(rowTexts(model, vk::ui::BooksModel::CurrentRole),
+             QStringList({"false", "false", "true"}));
+    // The keyboard starts on the current book.
+    QCOMPARE(switcher->list()->currentIndex().row(), 2);
+    QVERIFY(switcher->list()->hasFocus());
 
-    QTest::mouseClick(rows[0], Qt::LeftButton);
+    // Up twice and Enter: the first row.
+    QTest::keyClick(switcher->list(), Qt::Key_Up);
+    QTest::keyClick(switcher->list(), Qt::Key_Up);
+    QTest::keyClick(switcher->list(), Qt::Key_Return);
     QCOMPARE(services->ledger.cur(), std::optional<std::string>("b2"));
     QCOMPARE(onPage<QLabel>("bookName")->text(), QString("asha loans"));
-    QCOMPARE(onPage<QLabel>("bookKind")->text(), QString("Personal"));
-    QCOMPARE(onPage<QLabel>("bookCurrency")->text(), QString("$  USD — US Dollar"));
     QTRY_VERIFY(switcher.isNull());
+    QCOMPARE(window->frame->overlayCount(), 0);
+  }
+
+  void bookSwitcherClosesOnEscapeAndAddABookLeadsOn() {
+    services->ledger.adopt(
+        vk::test::documentWith({vk::test::bookRec("b1", "Ravi Stores", "business", "INR")}, "b1"));
+    open();
+    auto* switcher = openSwitcher();
+    QTest::keyClick(switcher->list(), Qt::Key_Escape);
+    QCOMPARE(window->frame->overlayCount(), 0);
+    QCOMPARE(services->ledger.cur(), std::optional<std::string>("b1"));
+    QVERIFY(onPage<QAbstractButton>("bookButton")->hasFocus());
+
+    switcher = openSwitcher();
+    QTest::mouseClick(switcher->addBookRow(), Qt::LeftButton);
+    QCOMPARE(window->frame->overlayCount(), 0);
+    QCOMPARE(window->frame->depth(), 1);
+    QCOMPARE(window->frame->topPage()->objectName(), QString("newBookPage"));
   }
 
   void roleOfASharedBookIsShown_data() {
     QTest::addColumn<QString>("role");
     QTest::addColumn<bool>("chipShown");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QString>("summary");
-    QTest::newRow("own book") << "" << false << "Owner"
-                              << "Business · INR";
-    QTest::newRow("manager") << "manager" << true << "Manager"
-                             << "Business · INR · Asha Traders · Manager";
-    QTest::newRow("staff") << "staff" << true << "Staff"
-                           << "Business · INR · Asha Traders · Staff";
-    QTest::newRow("viewer") << "viewer" << true << "Viewer"
-                            << "Business · INR · Asha Traders · Viewer";
-    QTest::newRow("unknown role reads as viewer") << "auditor" << true << "Viewer"
-                                                  << "Business · INR · Asha Traders · Viewer";
+    QTest::newRow("own book") << "" << false << "Owner";
+    QTest::newRow("manager") << "manager" << true << "Manager";
+    QTest::newRow("staff") << "staff" << true << "Staff";
+    QTest::newRow("viewer") << "viewer" << true << "Viewer";
+    QTest::newRow("unknown role reads as viewer") << "auditor" << true << "Viewer";
   }
   void roleOfASharedBookIsShown() {
     QFETCH(QString, role);
     QFETCH(bool, chipShown);
     QFETCH(QString, label);
-    QFETCH(QString, summary);
-    vk::Object shared;
-    if (!role.isEmpty())
-      shared.set(
-          "b1", vk::Object{
-                    {"owner", "u9"}, {"owner_name", "Asha Traders"}, {"role", role.toStdString()}});
-    services->ledger.adopt(documentWith({vk::test::bookRec("b1", "Kirana", "business", "INR")},
-                                        "b1", std::move(shared)));
-    openGate();
-
+    services->ledger.adopt(vk::test::documentWith(
+        {vk::test::bookRec("b1", "Kirana", "business", "INR")}, "b1",
+        role.isEmpty() ? vk::Object{} : vk::test::sharedAs("b1", role.toStdString())));
+    open();
     auto* chip = onPage<QLabel>("roleLabel");
     QCOMPARE(chip->isVisible(), chipShown);
     if (chipShown) QCOMPARE(chip->text(), label);
-    QCOMPARE(onPage<QLabel>("bookRole")->text(), label);
-    auto* switcher = openSwitcher();
-    QCOMPARE(child<QLabel>(switcher, "bookRowSummary")->text(), summary);
-    switcher->close();
   }
 
-  void losingTheLastBookReturnsToOnboarding() {
+  void losingTheLastBookReturnsToOnboardingAndClosesWhatWasOpen() {
     services->ledger.adopt(
-        documentWith({vk::test::bookRec("b1", "Kirana", "business", "INR")}, "b1"));
-    openGate();
-    QCOMPARE(gate->page(), Page::Home);
+        vk::test::documentWith({vk::test::bookRec("b1", "Kirana", "business", "INR")}, "b1"));
+    open();
+    QCOMPARE(page(), Page::Home);
+    openSwitcher();
+    QCOMPARE(window->frame->overlayCount(), 1);
     services->ledger.deleteRecord("b1");
-    QCOMPARE(gate->page(), Page::Onboarding);
+    QCOMPARE(page(), Page::Onboarding);
+    QCOMPARE(window->frame->overlayCount(), 0);
     QVERIFY(onPage<QWidget>("startButton")->isVisible());
   }
 };

@@ -1,86 +1,191 @@
-// Pictures of the main pages, written to <build>/screenshots for people to look at.
-#include <QAbstractButton>
+// Pictures of the frame's screens, written to <build>/screenshots for people to look at.
 #include <QDir>
-#include <QMenu>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QPixmap>
-#include <QToolButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 
+#include "core/money/currency.h"
 #include "fixture.h"
-#include "ui/screens/book_switcher.h"
-#include "ui/screens/gate.h"
+#include "ui/frame/overlay.h"
+#include "ui/screens/home_shell.h"
+#include "ui/screens/lock_screen.h"
+#include "ui/widgets/balance_label.h"
+#include "ui/widgets/empty_state.h"
+#include "ui/widgets/name_avatar.h"
+#include "ui/widgets/pin_pad.h"
+#include "ui/widgets/progress_row.h"
+#include "ui/widgets/responsive_grid.h"
+#include "ui/widgets/section_card.h"
+#include "ui/widgets/stat_card.h"
+#include "ui/widgets/sync_button.h"
+#include "ui/widgets/totals_bar.h"
+
+using vk::test::bookRec;
 
 class ScreenshotTest : public QObject {
   Q_OBJECT
 
+  std::unique_ptr<vk::test::Services> services;
+  std::unique_ptr<vk::test::Window> window;
+
   static void save(QWidget* widget, const QString& name) {
     QDir().mkpath(VK_SCREENSHOT_DIR);
     const QString path = QDir(VK_SCREENSHOT_DIR).filePath(name + ".png");
+    QCoreApplication::processEvents();
     const QPixmap picture = widget->grab();
     QVERIFY(!picture.isNull());
     QVERIFY2(picture.save(path), qPrintable(path));
   }
 
-  static void showAt(QWidget& widget, QSize size) {
-    widget.resize(size);
-    widget.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+  void openShop(QSize size = {1280, 800}, const char* lang = "en") {
+    services->translator.setLang(lang);
+    vk::StoredDocument doc =
+        vk::test::documentWith({bookRec("b1", "Sharma General Store", "business", "INR"),
+                                bookRec("b2", "Family loans", "personal", "INR"),
+                                bookRec("b3", "Asha Traders, Hubli branch", "business", "INR")},
+                               "b1", vk::test::sharedAs("b3", "staff", "Asha Kulkarni"));
+    services->ledger.adopt(std::move(doc));
+    window = std::make_unique<vk::test::Window>(*services, size);
+  }
+  vk::ui::HomeShell* shell() const {
+    return dynamic_cast<vk::ui::HomeShell*>(window->gate()->pageWidget());
   }
 
  private slots:
   void initTestCase() { vk::ui::applyTheme(*qApp); }
+  void init() { services = std::make_unique<vk::test::Services>(); }
+  void cleanup() {
+    window.reset();
+    services.reset();
+  }
 
   void onboarding_data() {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("onboarding") << "en" << QSize(1100, 900);
-    QTest::newRow("onboarding-hi") << "hi" << QSize(1100, 900);
-    QTest::newRow("onboarding-narrow") << "en" << QSize(420, 900);
+    QTest::newRow("onboarding") << "en" << QSize(1280, 800);
+    QTest::newRow("onboarding-hi") << "hi" << QSize(1280, 800);
+    QTest::newRow("onboarding-narrow") << "en" << QSize(420, 800);
   }
   void onboarding() {
     QFETCH(QString, lang);
     QFETCH(QSize, size);
-    vk::test::Services services;
-    services.translator.setLang(lang.toStdString());
-    services.ledger.adopt({});
-    vk::ui::Gate gate(services.ledger, services.translator);
-    showAt(gate, size);
-    save(&gate, QTest::currentDataTag());
+    services->translator.setLang(lang.toStdString());
+    services->ledger.adopt({});
+    window = std::make_unique<vk::test::Window>(*services, size);
+    save(window->root.get(), QTest::currentDataTag());
   }
 
   void loading() {
-    vk::test::Services services;
-    vk::ui::Gate gate(services.ledger, services.translator);
-    showAt(gate, QSize(800, 500));
-    save(&gate, "loading");
+    window = std::make_unique<vk::test::Window>(*services, QSize(800, 500));
+    save(window->root.get(), "loading");
   }
 
-  void homeAndBookSwitcher() {
-    vk::test::Services services;
-    vk::StoredDocument doc;
-    for (auto book : {vk::test::bookRec("b1", "Sharma General Store and Wholesale Suppliers",
-                                        "business", "INR"),
-                      vk::test::bookRec("b2", "Family loans", "personal", "INR"),
-                      vk::test::bookRec("b3", "Asha Traders", "business", "AED")})
-      doc.recs.push_back(std::make_unique<vk::Rec>(std::move(book)));
-    doc.cur = "b3";
-    doc.shared.set("b3", vk::Object{{"owner", "u9"}, {"owner_name", "Asha"}, {"role", "staff"}});
-    services.ledger.adopt(std::move(doc));
-    vk::ui::Gate gate(services.ledger, services.translator);
-    showAt(gate, QSize(1100, 720));
-    save(&gate, "home");
+  void homeShell_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("home") << "en" << QSize(1280, 800);
+    QTest::newRow("home-bottom-bar") << "en" << QSize(800, 700);
+    QTest::newRow("home-hi") << "hi" << QSize(1280, 800);
+  }
+  void homeShell() {
+    QFETCH(QString, lang);
+    QFETCH(QSize, size);
+    openShop(size, qPrintable(lang));
+    vk::ui::showUndoNotice(shell(), QString::fromStdString(vk::t("Entry deleted")), [] {});
+    save(window->root.get(), QTest::currentDataTag());
+  }
 
-    QTest::mouseClick(gate.findChild<QAbstractButton*>("bookButton"), Qt::LeftButton);
-    auto* switcher = gate.findChild<vk::ui::BookSwitcher*>("bookSwitcher");
-    QVERIFY(switcher);
-    QVERIFY(QTest::qWaitForWindowExposed(switcher));
-    save(switcher, "book-switcher");
-    switcher->close();
+  void bookSwitcher() {
+    openShop();
+    shell()->openBookSwitcher();
+    save(window->root.get(), "book-switcher");
+  }
 
-    QMenu* languages = gate.findChild<QToolButton*>("languageButton")->menu();
-    languages->popup(gate.mapToGlobal(QPoint(900, 60)));
-    QVERIFY(QTest::qWaitForWindowExposed(languages));
-    save(languages, "language-menu");
-    languages->close();
+  void lockScreen() {
+    openShop();
+    services->lock.setPin("1234");
+    services->lock.load();
+    auto* pad = window->root->lockScreen()->pad();
+    QTest::keyClicks(pad, "98");
+    save(window->root.get(), "lock-screen");
+    QTest::keyClicks(pad, "76");
+    QTRY_COMPARE(pad->message(), QString("Wrong PIN"));
+    save(window->root.get(), "lock-screen-wrong");
+  }
+
+  void pinDialog() {
+    openShop();
+    vk::ui::showPinSetup(window->frame, services->lock, {});
+    save(window->root.get(), "pin-dialog");
+  }
+
+  void confirmDialog() {
+    openShop();
+    vk::ui::confirm(window->frame,
+                    {"Delete this entry?", "You can undo it for a few seconds after.", "Delete"},
+                    {});
+    save(window->root.get(), "confirm-dialog");
+  }
+
+  // Every shared component on one page, as the later screens will use them.
+  void components() {
+    services->ledger.adopt({});
+    auto page = std::make_unique<vk::ui::HudBackground>();
+    page->resize(1280, 800);
+    auto* layout = new QVBoxLayout(page.get());
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(12);
+    const vk::Currency& inr = vk::currencyOf("INR");
+    layout->addWidget(new vk::ui::TotalsBar(12345600, 450075, inr, "Across 128 customers"));
+
+    auto* grid = new vk::ui::ResponsiveGrid(220);
+    using vk::ui::color;
+    using vk::ui::ColorRole;
+    grid->addTile(new vk::ui::StatCard({"Collected", "₹84,250.00", vk::ui::Icon::Wallet,
+                                        "This month", color(ColorRole::MoneyIn)}));
+    grid->addTile(
+        new vk::ui::StatCard({"Overdue", "₹12,400.00", vk::ui::Icon::Reports, "7 customers",
+                              color(ColorRole::MoneyOut), color(ColorRole::MoneyOut)}));
+    grid->addTile(new vk::ui::StatCard({"Cash in hand", "₹9,800.00", vk::ui::Icon::Cashbook}));
+    grid->addTile(new vk::ui::StatCard({"Stock value", "₹2,10,000.00", vk::ui::Icon::Bills, "",
+                                        std::nullopt, color(ColorRole::Secondary)}));
+    layout->addWidget(grid);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(12);
+    auto* ageing = new QWidget;
+    auto* ageingLayout = new QVBoxLayout(ageing);
+    for (double f : {0.8, 0.45, 0.2, 1.7})
+      ageingLayout->addWidget(
+          new vk::ui::ProgressRow(f, color(f > 1 ? ColorRole::MoneyOut : ColorRole::Accent)));
+    row->addWidget(new vk::ui::SectionCard("Receivables by age", ageing, vk::ui::Icon::Reports), 1);
+
+    auto* people = new QWidget;
+    auto* peopleLayout = new QVBoxLayout(people);
+    const std::vector<std::pair<QString, qint64>> parties{
+        {"asha", 125000}, {"Ravi Kumar", -45050}, {"किरण", 0}, {"", 990}};
+    for (const auto& [name, balance] : parties) {
+      auto* line = new QHBoxLayout;
+      line->addWidget(new vk::ui::NameAvatar(name, 40));
+      line->addWidget(vk::ui::styledLabel(name.isEmpty() ? "(no name)" : name,
+                                          vk::ui::TextStyle::Heading, people),
+                      1);
+      line->addWidget(new vk::ui::BalanceLabel(balance, inr));
+      peopleLayout->addLayout(line);
+    }
+    auto* sync = new vk::ui::SyncButton({});
+    sync->setState({true, false, "", 3});
+    row->addWidget(new vk::ui::SectionCard("Customers", people, vk::ui::Icon::People, sync), 1);
+    row->addWidget(new vk::ui::EmptyState(vk::ui::Icon::Inbox, "Add your first customer to start.",
+                                          "No customers yet"),
+                   1);
+    layout->addLayout(row);
+    layout->addStretch();
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    save(page.get(), "components");
   }
 };
 

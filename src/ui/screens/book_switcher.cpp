@@ -1,103 +1,158 @@
 #include "ui/screens/book_switcher.h"
 
-#include <QGuiApplication>
+#include <QFrame>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "core/store/ledger.h"
+#include "ui/frame/services.h"
+#include "ui/frame/subscription.h"
 #include "ui/screens/book_labels.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/elided_label.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/widgets/row_button.h"
 
 namespace vk::ui {
+namespace {
+constexpr int kRowHeight = 62;
+constexpr int kVisibleRows = 6;
+constexpr int kIconSize = 24;
+}  // namespace
 
-BookSwitcher::BookSwitcher(Ledger& ledger, QWidget* parent)
-    : QFrame(parent, Qt::Popup), ledger_(ledger) {
-  setObjectName(QStringLiteral("bookSwitcher"));
-  setAttribute(Qt::WA_DeleteOnClose);
-  setFixedWidth(metrics().sheetWidth);
+// --- BooksModel ----------------------------------------------------------------------------------
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(metrics().gap, metrics().gap + 4, metrics().gap, metrics().gap);
-  layout->setSpacing(2);
-  QLabel* heading = styledLabel(tq("Your books"), TextStyle::Section, this);
-  heading->setObjectName(QStringLiteral("switcherHeading"));
-  heading->setContentsMargins(10, 0, 10, metrics().smallGap);
-  layout->addWidget(heading);
-
-  const Rec* current = ledger_.book();
-  for (const Rec* book : ledger_.books()) layout->addWidget(bookRow(*book, book == current));
+BooksModel::BooksModel(Ledger& ledger, QObject* parent)
+    : QAbstractListModel(parent), ledger_(ledger) {
+  reload();
+  observe(this, ledger_.observers(), [this] {
+    beginResetModel();
+    reload();
+    endResetModel();
+  });
 }
 
-QWidget* BookSwitcher::bookRow(const Rec& book, bool current) {
-  auto* row = new RowButton(this);
-  row->setObjectName(QStringLiteral("bookRow"));
-  row->setProperty("uid", qs(book.uid));
-  row->setAccessibleName(qs(book.s("name")));
-  row->row()->setContentsMargins(10, 8, 10, 8);
+void BooksModel::reload() {
+  rows_.clear();
+  const Rec* current = ledger_.book();
+  for (const Rec* book : ledger_.books())
+    rows_.push_back({qs(book->uid), qs(book->s("name")), qs(bookSummary(ledger_, *book)),
+                     book == current, isPersonalBook(*book)});
+}
 
-  const int iconSize = metrics().iconSize + 4;
-  auto* icon = new QLabel(row);
-  icon->setPixmap(iconPixmap(bookIcon(isPersonalBook(book)),
-                             color(current ? ColorRole::Accent : ColorRole::Muted), iconSize,
-                             devicePixelRatioF()));
-  row->row()->addWidget(icon);
+int BooksModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(rows_.size());
+}
 
+QVariant BooksModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(rows_.size())) return {};
+  const Row& row = rows_.at(std::size_t(index.row()));
+  switch (role) {
+    case Qt::DisplayRole:
+      return row.name;
+    case Qt::AccessibleTextRole:
+      // Read out as one line; the current book says so.
+      return row.current ? row.name + QStringLiteral(", ") + row.summary + QStringLiteral(", ") +
+                               tq("current book")
+                         : row.name + QStringLiteral(", ") + row.summary;
+    case UidRole:
+      return row.uid;
+    case SummaryRole:
+      return row.summary;
+    case CurrentRole:
+      return row.current;
+    case PersonalRole:
+      return row.personal;
+    default:
+      return {};
+  }
+}
+
+int BooksModel::currentRow() const {
+  for (std::size_t i = 0; i < rows_.size(); ++i)
+    if (rows_[i].current) return int(i);
+  return -1;
+}
+
+// --- BookRowDelegate -----------------------------------------------------------------------------
+
+BookRowDelegate::BookRowDelegate(QObject* parent) : RowDelegate(kRowHeight, parent) {}
+
+void BookRowDelegate::paintRow(QPainter& painter, const Row& row, const QModelIndex& index) const {
+  const bool current = index.data(BooksModel::CurrentRole).toBool();
+  const Icon icon = bookIcon(index.data(BooksModel::PersonalRole).toBool());
+  const QRectF box = row.content;
+  const double middle = box.center().y();
+  painter.save();
+  painter.translate(box.left(), middle - kIconSize / 2.0);
+  paintIcon(painter, icon, current ? color(ColorRole::Accent) : color(ColorRole::Muted), kIconSize);
+  painter.restore();
+  const double textLeft = box.left() + kIconSize + 14;
+  const double checkLeft = box.right() - kIconSize;
+  paintRowTexts(painter, QRectF(textLeft, box.top(), checkLeft - textLeft - 8, box.height()),
+                index.data(Qt::DisplayRole).toString(),
+                index.data(BooksModel::SummaryRole).toString());
+  if (current) {
+    painter.save();
+    painter.translate(checkLeft, middle - kIconSize / 2.0);
+    paintIcon(painter, Icon::Check, color(ColorRole::Accent), kIconSize);
+    painter.restore();
+  }
+}
+
+// --- BookSwitcher --------------------------------------------------------------------------------
+
+BookSwitcher::BookSwitcher(Services& services, std::function<void()> onAddBook)
+    : BottomSheet(tq("Your books")), ledger_(services.ledger()) {
+  setObjectName(QStringLiteral("bookSwitcher"));
+  model_ = new BooksModel(ledger_, this);
+  list_ = new ListView(panel());
+  list_->setObjectName(QStringLiteral("bookList"));
+  list_->setAccessibleName(tq("Your books"));
+  list_->setModel(model_);
+  list_->setItemDelegate(new BookRowDelegate(list_));
+  list_->fitRows(kVisibleRows);
+  list_->setCurrentIndex(model_->index(std::max(model_->currentRow(), 0), 0));
+  list_->setOnChoose([this](const QModelIndex& index) { choose(index); });
+  body()->addWidget(list_);
+
+  auto* divider = new QFrame(panel());
+  divider->setFrameShape(QFrame::HLine);
+  divider->setFixedHeight(1);
+  divider->setStyleSheet(
+      QStringLiteral("background: %1; border: none;").arg(color(ColorRole::Outline).name()));
+  body()->addSpacing(4);
+  body()->addWidget(divider);
+  body()->addSpacing(4);
+
+  addBook_ = new RowButton(panel());
+  addBook_->setObjectName(QStringLiteral("addBookRow"));
+  addBook_->setAccessibleName(tq("Add a book"));
+  addBook_->row()->setContentsMargins(10, 10, 10, 10);
+  auto* plus = new QLabel(addBook_);
+  plus->setPixmap(iconPixmap(Icon::Plus, color(ColorRole::Accent), kIconSize, devicePixelRatioF()));
+  addBook_->row()->addWidget(plus);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);
-  auto* name = new ElidedLabel(row);
-  name->setObjectName(QStringLiteral("bookRowName"));
-  setTextStyle(name, TextStyle::Heading);
-  name->setFullText(qs(book.s("name")));
-  auto* summary = new ElidedLabel(row);
-  summary->setObjectName(QStringLiteral("bookRowSummary"));
-  setTextStyle(summary, TextStyle::Muted);
-  summary->setFullText(qs(bookSummary(ledger_, book)));
-  texts->addWidget(name);
-  texts->addWidget(summary);
-  row->row()->addLayout(texts, 1);
-
-  auto* check = new QLabel(row);
-  check->setObjectName(QStringLiteral("bookRowCheck"));
-  check->setFixedSize(iconSize, iconSize);
-  if (current)
-    check->setPixmap(
-        iconPixmap(Icon::Check, color(ColorRole::Accent), iconSize, devicePixelRatioF()));
-  row->row()->addWidget(check);
-
-  const std::string uid = book.uid;
-  connect(row, &QAbstractButton::clicked, this, [this, uid] {
-    ledger_.selectBook(uid);
-    close();
+  auto* title = styledLabel(tq("Add a book"), TextStyle::Heading, addBook_);
+  setTextColor(title, ColorRole::Accent);
+  texts->addWidget(title);
+  texts->addWidget(
+      styledLabel(tq("Another business, branch or a personal khata"), TextStyle::Muted, addBook_));
+  addBook_->row()->addLayout(texts, 1);
+  connect(addBook_, &QAbstractButton::clicked, this, [this, onAddBook = std::move(onAddBook)] {
+    setOnClosed(onAddBook);
+    dismiss();
   });
-  return row;
+  body()->addWidget(addBook_);
+  setInitialFocus(list_);
 }
 
-void BookSwitcher::popup(const QPoint& globalTopLeft) {
-  adjustSize();
-  QPoint at = globalTopLeft;
-  if (const QScreen* screen = QGuiApplication::screenAt(globalTopLeft)) {
-    const QRect room = screen->availableGeometry();
-    at.setX(std::min(at.x(), room.right() - width()));
-    at.setY(std::min(at.y(), room.bottom() - height()));
-  }
-  move(at);
-  show();
-}
-
-void BookSwitcher::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), color(ColorRole::Surface));
-  painter.setPen(QPen(color(ColorRole::Outline), 1));
-  painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-  painter.setPen(QPen(color(ColorRole::Accent, 0.6), 2));
-  painter.drawLine(QPointF(1, 1), QPointF(width() - 1, 1));
+void BookSwitcher::choose(const QModelIndex& index) {
+  const std::string uid = toStd(index.data(BooksModel::UidRole).toString());
+  dismiss();
+  ledger_.selectBook(uid);
 }
 
 }  // namespace vk::ui

@@ -1,14 +1,18 @@
 #include "ui/screens/gate.h"
 
-#include <QPainter>
+#include <QApplication>
 #include <QVBoxLayout>
 
 #include "core/i18n/i18n.h"
+#include "core/lock/app_lock.h"
 #include "core/store/ledger.h"
+#include "ui/frame/frame.h"
+#include "ui/frame/services.h"
+#include "ui/frame/subscription.h"
 #include "ui/screens/home_shell.h"
+#include "ui/screens/lock_screen.h"
 #include "ui/screens/onboarding_screen.h"
 #include "ui/widgets/busy_ring.h"
-#include "ui/widgets/hud.h"
 
 namespace vk::ui {
 namespace {
@@ -25,35 +29,42 @@ QWidget* loadingPage(QWidget* parent) {
 
 }  // namespace
 
-Gate::Gate(Ledger& ledger, Translator& translator, QWidget* parent)
-    : QWidget(parent), ledger_(ledger), translator_(translator) {
+// --- Gate ----------------------------------------------------------------------------------------
+
+Gate::Gate(Services& services, QWidget* parent) : QWidget(parent), services_(services) {
   setObjectName(QStringLiteral("gate"));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   page_ = wanted();
   showPage(page_, buildPage(page_));
-  storeSubscription_ = ledger_.observers().subscribe([this] { decide(); });
-  langSubscription_ = translator_.langChanged().subscribe([this] { rebuild(); });
-}
-
-Gate::~Gate() {
-  ledger_.observers().unsubscribe(storeSubscription_);
-  translator_.langChanged().unsubscribe(langSubscription_);
+  observe(this, services_.ledger().observers(), [this] { decide(); });
+  observe(this, services_.translator().langChanged(), [this] { rebuild(); });
 }
 
 Gate::Page Gate::wanted() const {
-  if (!ledger_.ready()) return Page::Loading;
-  return ledger_.books().empty() ? Page::Onboarding : Page::Home;
+  if (!services_.ledger().ready()) return Page::Loading;
+  return services_.ledger().books().empty() ? Page::Onboarding : Page::Home;
 }
 
 void Gate::decide() {
   // The same page stays as it is (a half-filled form keeps its text); the page redraws itself.
   const Page next = wanted();
-  if (next != page_) showPage(next, buildPage(next));
+  if (next == page_) return;
+  // What was open belonged to a book that is gone, or to no book at all.
+  clearFrame();
+  showPage(next, buildPage(next));
 }
 
 void Gate::rebuild() {
+  clearFrame();
   showPage(wanted(), buildPage(wanted()));
+}
+
+void Gate::clearFrame() {
+  if (Frame* frame = Frame::of(this)) {
+    frame->closeOverlays();
+    frame->popToRoot();
+  }
 }
 
 QWidget* Gate::buildPage(Page page) {
@@ -63,11 +74,14 @@ QWidget* Gate::buildPage(Page page) {
     case Page::Onboarding: {
       // Rebuilt in another language, onboarding keeps what was filled in.
       auto* previous = dynamic_cast<OnboardingScreen*>(current_);
-      return new OnboardingScreen(ledger_, previous ? previous->draft() : OnboardingScreen::Draft{},
-                                  this);
+      return new OnboardingScreen(services_,
+                                  previous ? previous->draft() : OnboardingScreen::Draft{}, this);
     }
-    case Page::Home:
-      return new HomeShell(ledger_, this);
+    case Page::Home: {
+      // ... and the home shell its tab.
+      auto* previous = dynamic_cast<HomeShell*>(current_);
+      return new HomeShell(services_, previous ? previous->tabIndex() : 0, this);
+    }
   }
   return nullptr;
 }
@@ -86,9 +100,49 @@ void Gate::showPage(Page page, QWidget* widget) {
   current_->show();
 }
 
-void Gate::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  paintHudBackground(painter, rect());
+// --- LockGate ------------------------------------------------------------------------------------
+
+LockGate::LockGate(AppLock& lock, QWidget* content, QWidget* parent)
+    : QWidget(parent), lock_(lock), content_(content ? content : new QWidget) {
+  setObjectName(QStringLiteral("lockGate"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(content_);
+  decide();
+  observe(this, lock_.observers(), [this] { decide(); });
+}
+
+void LockGate::decide() {
+  if (lock_.locked() && !screen_) cover();
+  if (!lock_.locked() && screen_) uncover();
+}
+
+void LockGate::cover() {
+  // Menus are windows of their own; nothing may stay open over the lock.
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  focusBefore_ = QApplication::focusWidget();
+  screen_ = new LockScreen(lock_, this);
+  screen_->setGeometry(rect());
+  // Hidden, the content keeps its state but can be neither seen, reached by the keyboard nor
+  // read by a screen reader.
+  content_->hide();
+  screen_->show();
+  screen_->raise();
+  screen_->takeFocus();
+}
+
+void LockGate::uncover() {
+  screen_->hide();
+  screen_->deleteLater();
+  screen_ = nullptr;
+  content_->show();
+  if (focusBefore_ && content_->isAncestorOf(focusBefore_))
+    focusBefore_->setFocus(Qt::OtherFocusReason);
+}
+
+void LockGate::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (screen_) screen_->setGeometry(rect());
 }
 
 }  // namespace vk::ui

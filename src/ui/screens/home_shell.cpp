@@ -1,58 +1,83 @@
 #include "ui/screens/home_shell.h"
 
 #include <QActionGroup>
-#include <QFormLayout>
+#include <QBoxLayout>
 #include <QFrame>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
+#include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include "core/i18n/i18n.h"
-#include "core/money/currency.h"
 #include "core/store/ledger.h"
+#include "ui/frame/frame.h"
+#include "ui/frame/page.h"
+#include "ui/frame/services.h"
+#include "ui/frame/subscription.h"
 #include "ui/screens/book_labels.h"
 #include "ui/screens/book_switcher.h"
-#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/elided_label.h"
-#include "ui/widgets/hud.h"
+#include "ui/widgets/empty_state.h"
+#include "ui/widgets/nav_bar.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/widgets/row_button.h"
+#include "ui/widgets/sync_button.h"
 
 namespace vk::ui {
-namespace {
 
-QLabel* namedLabel(TextStyle style, QWidget* parent, const char* objectName) {
-  QLabel* label = styledLabel(QString(), style, parent);
-  label->setObjectName(QString::fromLatin1(objectName));
-  return label;
+QWidget* comingSoonPage(const QString& title, Icon icon, QWidget* parent) {
+  auto* page = new EmptyState(icon, tq("This page is coming soon."), title, parent);
+  page->setObjectName(QStringLiteral("comingSoon"));
+  return page;
 }
 
-}  // namespace
-
-HomeShell::HomeShell(Ledger& ledger, QWidget* parent) : QWidget(parent), ledger_(ledger) {
+HomeShell::HomeShell(Services& services, int tabIndex, QWidget* parent)
+    : QWidget(parent), services_(services), tabIndex_(tabIndex) {
   setObjectName(QStringLiteral("homeShell"));
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(buildAppBar());
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  column_->addWidget(buildAppBar());
 
-  auto* body = new QHBoxLayout;
-  body->setContentsMargins(metrics().pagePadding, metrics().pagePadding, metrics().pagePadding,
-                           metrics().pagePadding);
-  body->addStretch();
-  body->addWidget(buildBookCard(), 1, Qt::AlignTop);
-  body->addStretch();
-  layout->addLayout(body, 1);
+  row_ = new QHBoxLayout;
+  row_->setSpacing(0);
+  // The invitations banner of shared books will sit above the pages, in this column.
+  stack_ = new QStackedWidget(this);
+  stack_->setObjectName(QStringLiteral("tabPages"));
+  row_->addWidget(stack_, 1);
+  column_->addLayout(row_, 1);
+
+  nav_ = new NavBar(
+      NavBar::Placement::Bottom, [this](int index) { selectTab(index); }, this);
+  placeNavigation();
+  bindTabShortcuts();
 
   refresh();
-  subscription_ = ledger_.observers().subscribe([this] { refresh(); });
+  observe(this, services_.ledger().observers(), [this] { refresh(); });
+  observe(this, services_.syncStatus().observers(),
+          [this] { syncButton_->setState(services_.syncStatus().state()); });
 }
 
-HomeShell::~HomeShell() {
-  ledger_.observers().unsubscribe(subscription_);
+std::vector<HomeShell::Tab> HomeShell::tabsFor() const {
+  const Ledger& ledger = services_.ledger();
+  std::vector<Tab> tabs;
+  auto soon = [this](const QString& label, Icon icon) {
+    return [this, label, icon] { return comingSoonPage(label, icon, stack_); };
+  };
+  tabs.push_back(
+      {QStringLiteral("khata"), tq("Khata"), Icon::Khata, soon(tq("Khata"), Icon::Khata)});
+  if (!ledger.isPersonal())
+    tabs.push_back(
+        {QStringLiteral("bills"), tq("Bills"), Icon::Bills, soon(tq("Bills"), Icon::Bills)});
+  tabs.push_back({QStringLiteral("cashbook"), tq("Cashbook"), Icon::Cashbook,
+                  soon(tq("Cashbook"), Icon::Cashbook)});
+  if (ledger.canSeeReports())
+    tabs.push_back({QStringLiteral("reports"), tq("Reports"), Icon::Reports,
+                    soon(tq("Reports"), Icon::Reports)});
+  tabs.push_back({QStringLiteral("more"), tq("More"), Icon::More, soon(tq("More"), Icon::More)});
+  return tabs;
 }
 
 QWidget* HomeShell::buildAppBar() {
@@ -61,13 +86,19 @@ QWidget* HomeShell::buildAppBar() {
   bar->setFixedHeight(metrics().appBarHeight);
   auto* layout = new QHBoxLayout(bar);
   layout->setContentsMargins(metrics().gap, 0, metrics().gap, 0);
+  layout->setSpacing(metrics().smallGap);
   layout->addWidget(buildBookButton(bar));
   layout->addStretch();
-  layout->addWidget(buildLanguageButton(bar));
+  syncButton_ = new SyncButton([this] { openBackup(); }, bar);
+  syncButton_->setState(services_.syncStatus().state());
+  layout->addWidget(syncButton_);
+  // The family apps button joins here, between the backup status and the language.
+  languageButton_ = buildLanguageButton(bar);
+  layout->addWidget(languageButton_);
   return bar;
 }
 
-QWidget* HomeShell::buildBookButton(QWidget* parent) {
+RowButton* HomeShell::buildBookButton(QWidget* parent) {
   bookButton_ = new RowButton(parent);
   bookButton_->setObjectName(QStringLiteral("bookButton"));
   bookIcon_ = new QLabel(bookButton_);
@@ -75,7 +106,8 @@ QWidget* HomeShell::buildBookButton(QWidget* parent) {
   bookName_->setObjectName(QStringLiteral("bookName"));
   bookName_->setMaximumWidth(metrics().bookNameWidth);
   setTextStyle(bookName_, TextStyle::Title);
-  roleChip_ = namedLabel(TextStyle::Chip, bookButton_, "roleLabel");
+  roleChip_ = styledLabel(QString(), TextStyle::Chip, bookButton_);
+  roleChip_->setObjectName(QStringLiteral("roleLabel"));
   auto* arrow = new QLabel(bookButton_);
   arrow->setPixmap(
       iconPixmap(Icon::DropDown, color(ColorRole::Muted), metrics().iconSize, devicePixelRatioF()));
@@ -88,8 +120,7 @@ QWidget* HomeShell::buildBookButton(QWidget* parent) {
 }
 
 QToolButton* HomeShell::buildLanguageButton(QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(QStringLiteral("languageButton"));
+  auto* button = named(new QToolButton(parent), "languageButton", tq("Language"));
   button->setToolTip(tq("Language"));
   const int iconSize = metrics().iconSize + 2;
   button->setIcon(makeIcon(Icon::Translate, color(ColorRole::Text), iconSize));
@@ -110,65 +141,163 @@ QToolButton* HomeShell::buildLanguageButton(QWidget* parent) {
     action->setChecked(language.code == current);
     group->addAction(action);
     const std::string code(language.code);
-    // The whole window is rebuilt in the chosen language.
+    // The whole window is built again in the chosen language.
     connect(action, &QAction::triggered, this, [code] { setLang(code); });
   }
   button->setMenu(menu);
   return button;
 }
 
-QWidget* HomeShell::buildBookCard() {
-  auto* card = new HudPanel(this, 0.35);
-  card->setObjectName(QStringLiteral("bookCard"));
-  card->setMaximumWidth(metrics().formWidth);
-  auto* layout = new QVBoxLayout(card);
-  layout->setSpacing(metrics().smallGap);
-  cardTitle_ = namedLabel(TextStyle::Title, card, "bookTitle");
-  cardTitle_->setWordWrap(true);
-  cardSummary_ = namedLabel(TextStyle::Muted, card, "bookSummary");
-  layout->addWidget(cardTitle_);
-  layout->addWidget(cardSummary_);
-  layout->addSpacing(metrics().gap);
-
-  auto* details = new QFormLayout;
-  details->setHorizontalSpacing(metrics().gap * 2);
-  details->setVerticalSpacing(metrics().gap);
-  details->setLabelAlignment(Qt::AlignLeft);
-  auto addRow = [&](const char* caption, const char* objectName) {
-    QLabel* value = namedLabel(TextStyle::Body, card, objectName);
-    details->addRow(styledLabel(tq(caption), TextStyle::Caption, card), value);
-    return value;
-  };
-  cardKind_ = addRow("Type", "bookKind");
-  cardCurrency_ = addRow("Currency", "bookCurrency");
-  cardRole_ = addRow("Your role", "bookRole");
-  layout->addLayout(details);
-  return card;
+void HomeShell::bindTabShortcuts() {
+  // Ctrl+1 … Ctrl+5 choose a tab by its place.
+  for (int i = 0; i < 5; ++i) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i)), this);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, i] {
+      if (i < int(tabs_.size())) selectTab(i);
+    });
+  }
 }
 
 void HomeShell::refresh() {
-  const Rec* book = ledger_.book();
-  const bool personal = book && isPersonalBook(*book);
-  const QString name = book ? qs(book->s("name")) : QStringLiteral("Vantro Kuvi");
-  const std::string role = ledger_.roleFor();
+  refreshBookButton();
+  refreshTabs();
+}
 
+void HomeShell::refreshBookButton() {
+  const Ledger& ledger = services_.ledger();
+  const Rec* book = ledger.book();
+  const bool personal = book && isPersonalBook(*book);
+  // The product name is never translated.
+  const QString name = book ? qs(book->s("name")) : QStringLiteral("Vantro Kuvi");
+  const std::string role = ledger.roleFor();
   bookIcon_->setPixmap(iconPixmap(bookIcon(personal), color(ColorRole::Accent),
                                   metrics().iconSize + 2, devicePixelRatioF()));
   bookName_->setFullText(name);
-  bookButton_->setToolTip(name);
   roleChip_->setText(qs(roleLabel(role)));
   roleChip_->setVisible(book && role != "owner");
+  bookButton_->setToolTip(name);
+  bookButton_->setAccessibleName(tq("Your books") + QStringLiteral(": ") + name);
+}
 
-  cardTitle_->setText(name);
-  cardSummary_->setText(book ? qs(bookSummary(ledger_, *book)) : QString());
-  cardKind_->setText(book ? qs(kindLabel(*book)) : QString());
-  cardCurrency_->setText(book ? qs(currencyPickerText(ledger_.currency())) : QString());
-  cardRole_->setText(book ? qs(roleLabel(role)) : QString());
+void HomeShell::refreshTabs() {
+  std::vector<Tab> tabs = tabsFor();
+  QStringList keys;
+  for (const Tab& tab : tabs) keys << tab.key;
+  // The index stays the same number, unless it is past the last tab.
+  if (tabIndex_ >= int(tabs.size()) || tabIndex_ < 0) tabIndex_ = 0;
+  if (keys == tabKeys()) {
+    nav_->setSelected(tabIndex_);
+    showTab();
+    return;
+  }
+  tabs_ = std::move(tabs);
+  for (auto it = pages_.begin(); it != pages_.end();) {
+    if (keys.contains(it->first)) {
+      ++it;
+      continue;
+    }
+    stack_->removeWidget(it->second);
+    it->second->deleteLater();
+    it = pages_.erase(it);
+  }
+  std::vector<NavItem> items;
+  for (const Tab& tab : tabs_) items.push_back({tab.key, tab.label, tab.icon});
+  nav_->setItems(items, tabIndex_);
+  // Tab goes through the title bar, then the tabs, then the page, wherever the tabs sit.
+  QWidget* previous = languageButton_;
+  for (int i = 0; i < nav_->count(); ++i) {
+    QWidget::setTabOrder(previous, nav_->button(i));
+    previous = nav_->button(i);
+  }
+  showTab();
+}
+
+QStringList HomeShell::tabKeys() const {
+  QStringList keys;
+  for (const Tab& tab : tabs_) keys << tab.key;
+  return keys;
+}
+
+void HomeShell::selectTab(int index) {
+  if (index < 0 || index >= int(tabs_.size())) return;
+  tabIndex_ = index;
+  nav_->setSelected(index);
+  showTab();
+}
+
+void HomeShell::showTab() {
+  const Tab& tab = tabs_.at(std::size_t(tabIndex_));
+  QWidget*& page = pages_[tab.key];
+  if (!page) {
+    page = tab.make();
+    stack_->addWidget(page);
+  }
+  stack_->setCurrentWidget(page);
+}
+
+QWidget* HomeShell::currentPage() const {
+  return stack_->currentWidget();
+}
+
+bool HomeShell::railShown() const {
+  return nav_->placement() == NavBar::Placement::Rail;
+}
+
+void HomeShell::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeNavigation();
+}
+
+void HomeShell::placeNavigation() {
+  const bool rail = width() >= metrics().railBreakpoint;
+  const bool placed = row_->indexOf(nav_) >= 0 || column_->indexOf(nav_) >= 0;
+  if (placed && rail == railShown()) return;
+  row_->removeWidget(nav_);
+  column_->removeWidget(nav_);
+  nav_->setPlacement(rail ? NavBar::Placement::Rail : NavBar::Placement::Bottom);
+  if (rail)
+    row_->insertWidget(0, nav_);
+  else
+    column_->addWidget(nav_);
+  liftNotices(isVisible());
+}
+
+void HomeShell::liftNotices(bool shown) {
+  if (Frame* frame = Frame::of(this))
+    frame->setBottomInset(shown && !railShown() ? metrics().bottomBarHeight : 0);
+}
+
+void HomeShell::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  liftNotices(true);
+}
+
+void HomeShell::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  liftNotices(false);
 }
 
 void HomeShell::openBookSwitcher() {
-  auto* switcher = new BookSwitcher(ledger_, this);
-  switcher->popup(bookButton_->mapToGlobal(QPoint(0, bookButton_->height() + 4)));
+  auto* switcher = new BookSwitcher(services_, [this] { openNewBook(); });
+  switcher->open(this);
+}
+
+void HomeShell::openBackup() {
+  showNotice(this, tq("Backup needs an account; sign-in is coming soon."));
+}
+
+void HomeShell::openNewBook() {
+  Frame* frame = Frame::of(this);
+  if (!frame) return;
+  auto* page = new QWidget;
+  page->setObjectName(QStringLiteral("newBookPage"));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(new PageHeader(tq("Add a book"), page));
+  layout->addWidget(comingSoonPage(tq("Add a book"), Icon::Shop, page), 1);
+  frame->push(page);
 }
 
 }  // namespace vk::ui

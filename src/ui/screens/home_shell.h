@@ -1,48 +1,95 @@
-// The main page once a book exists: a title bar with the book button (opens the book switcher)
-// and the language menu, and the current book's card. Redraws whenever the store changes.
+// The main window once a book exists: the title bar (the book button that opens the book
+// switcher, the backup status, the language menu) and the tabs Khata, Bills, Cashbook, Reports
+// and More, as far as the current book allows them. The tabs sit in a rail on the left from
+// 900 px of width on, in a bar at the bottom below that. Redraws whenever the store or the
+// backup state notifies.
+//
+// A tab's page is made by its factory in tabsFor(); a tab whose screen is not built yet shows a
+// placeholder. To put a screen in, replace its placeholder there with the screen's constructor.
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
+#include <functional>
+#include <map>
+#include <vector>
 
-#include "core/base/observers.h"
+#include "ui/theme/icons.h"
 
+class QBoxLayout;
 class QLabel;
+class QStackedWidget;
 class QToolButton;
-
-namespace vk {
-class Ledger;
-}
 
 namespace vk::ui {
 
 class ElidedLabel;
+class NavBar;
 class RowButton;
+class Services;
+class SyncButton;
 
 class HomeShell : public QWidget {
  public:
-  explicit HomeShell(Ledger& ledger, QWidget* parent = nullptr);
-  ~HomeShell() override;
+  HomeShell(Services& services, int tabIndex = 0, QWidget* parent = nullptr);
+
+  int tabIndex() const { return tabIndex_; }
+  // The keys of the tabs shown, in order: "khata", "bills", "cashbook", "reports", "more".
+  QStringList tabKeys() const;
+  void selectTab(int index);
+  QWidget* currentPage() const;
+  bool railShown() const;
 
   void openBookSwitcher();
+  // Where the backup button leads (the backup screen, once the account is in).
+  void openBackup();
+  // Where "Add a book" leads (the business profile for a new book, once it is built).
+  void openNewBook();
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
-  QWidget* buildAppBar();
-  QWidget* buildBookButton(QWidget* parent);
-  QToolButton* buildLanguageButton(QWidget* parent);
-  QWidget* buildBookCard();
-  void refresh();
+  struct Tab {
+    QString key;
+    QString label;  // translated
+    Icon icon;
+    std::function<QWidget*()> make;
+  };
+  // The tabs the current book allows, in their order.
+  std::vector<Tab> tabsFor() const;
 
-  Ledger& ledger_;
-  Observers::Id subscription_ = 0;
+  QWidget* buildAppBar();
+  RowButton* buildBookButton(QWidget* parent);
+  QToolButton* buildLanguageButton(QWidget* parent);
+  void bindTabShortcuts();
+  void refresh();
+  void refreshBookButton();
+  void refreshTabs();
+  void placeNavigation();
+  // Lifts the frame's notice above the bottom bar while the shell shows with one.
+  void liftNotices(bool shown);
+  void showTab();
+
+  Services& services_;
+  int tabIndex_;
+  std::vector<Tab> tabs_;
+  std::map<QString, QWidget*> pages_;  // made on first visit, kept while the tab is there
   RowButton* bookButton_ = nullptr;
   QLabel* bookIcon_ = nullptr;
   ElidedLabel* bookName_ = nullptr;
   QLabel* roleChip_ = nullptr;
-  QLabel* cardTitle_ = nullptr;
-  QLabel* cardSummary_ = nullptr;
-  QLabel* cardKind_ = nullptr;
-  QLabel* cardCurrency_ = nullptr;
-  QLabel* cardRole_ = nullptr;
+  SyncButton* syncButton_ = nullptr;
+  QToolButton* languageButton_ = nullptr;
+  NavBar* nav_ = nullptr;
+  QBoxLayout* row_ = nullptr;     // rail | pages
+  QBoxLayout* column_ = nullptr;  // title bar / row / bottom bar
+  QStackedWidget* stack_ = nullptr;
 };
+
+// A page that says its screen is on its way: what a tab or a link shows until it is built.
+QWidget* comingSoonPage(const QString& title, Icon icon, QWidget* parent = nullptr);
 
 }  // namespace vk::ui

@@ -2,7 +2,9 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,10 +15,13 @@
 #include "core/i18n/i18n.h"
 #include "core/money/currency.h"
 #include "core/store/ledger.h"
+#include "ui/frame/page.h"
+#include "ui/frame/services.h"
+#include "ui/theme/hud.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/choice_card.h"
-#include "ui/widgets/hud.h"
+#include "ui/widgets/hud_panel.h"
 #include "ui/widgets/qt_text.h"
 
 namespace vk::ui {
@@ -25,6 +30,7 @@ namespace {
 constexpr const char* kBusiness = "business";
 constexpr const char* kPersonal = "personal";
 constexpr int kHeroIconSize = 44;
+constexpr double kHeroSize = 40;
 
 // A caption above its field, as one small column.
 QWidget* captioned(QLabel* caption, QWidget* field, QWidget* parent) {
@@ -47,8 +53,8 @@ QLineEdit* lineEdit(const char* objectName, const QString& text, QWidget* parent
 
 }  // namespace
 
-OnboardingScreen::OnboardingScreen(Ledger& ledger, Draft draft, QWidget* parent)
-    : QWidget(parent), ledger_(ledger), kind_(draft.kind) {
+OnboardingScreen::OnboardingScreen(Services& services, Draft draft, QWidget* parent)
+    : QWidget(parent), services_(services), kind_(draft.kind) {
   setObjectName(QStringLiteral("onboardingScreen"));
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(QStringLiteral("onboardingScroll"));
@@ -98,11 +104,16 @@ QWidget* OnboardingScreen::buildHeader() {
   auto* mark = new QLabel(header);
   mark->setPixmap(
       iconPixmap(Icon::Wallet, color(ColorRole::Accent), kHeroIconSize, devicePixelRatioF()));
-  addTextGlow(mark, color(ColorRole::Accent));
+  const TextLook hero = glowText(color(ColorRole::Accent), kHeroSize);
+  auto* markGlow = new QGraphicsDropShadowEffect(mark);
+  markGlow->setColor(hero.shadow.colour);
+  markGlow->setBlurRadius(hero.shadow.blur);
+  markGlow->setOffset(0, 0);
+  mark->setGraphicsEffect(markGlow);
   // The product name is a name, never translated.
-  auto* name = styledLabel(QStringLiteral("Vantro Kuvi"), TextStyle::Hero, header);
+  auto* name = new QLabel(QStringLiteral("Vantro Kuvi"), header);
   name->setObjectName(QStringLiteral("productName"));
-  addTextGlow(name, color(ColorRole::Accent));
+  setGlowText(name, color(ColorRole::Accent), kHeroSize);
   brand->addStretch();
   brand->addWidget(mark);
   brand->addWidget(name);
@@ -129,20 +140,17 @@ QWidget* OnboardingScreen::buildForm(const Draft& draft) {
   layout->addWidget(buildNameFields(draft));
   layout->addWidget(buildCurrencyField(draft.currency));
 
-  auto* startButton = new QPushButton(tq("Start"), panel);
-  startButton->setObjectName(QStringLiteral("startButton"));
-  startButton->setProperty("variant", QStringLiteral("primary"));
-  startButton->setCursor(Qt::PointingHandCursor);
-  startButton->setDefault(true);
-  connect(startButton, &QPushButton::clicked, this, [this] { start(); });
+  startButton_ = named(new QPushButton(tq("Start"), panel), "startButton");
+  startButton_->setProperty("variant", QStringLiteral("primary"));
+  startButton_->setCursor(Qt::PointingHandCursor);
+  connect(startButton_, &QPushButton::clicked, this, [this] { start(); });
   layout->addSpacing(metrics().smallGap);
-  layout->addWidget(startButton);
+  layout->addWidget(startButton_);
   return panel;
 }
 
 QWidget* OnboardingScreen::buildLanguageField() {
-  auto* box = new QComboBox(this);
-  box->setObjectName(QStringLiteral("languageBox"));
+  auto* box = named(new QComboBox(this), "languageBox", tq("Language"));
   const std::string current = appLang();
   for (const Language& language : languages()) {
     box->addItem(qs(language.nativeName), qs(language.code));
@@ -182,10 +190,10 @@ QWidget* OnboardingScreen::buildKindCards() {
   layout->setSpacing(metrics().gap);
   businessCard_ =
       new ChoiceCard(tq("Business"), tq("Shop, service or trade — customers and suppliers"), cards);
-  businessCard_->setObjectName(QStringLiteral("kindBusiness"));
+  named(businessCard_, "kindBusiness", tq("Business"));
   personalCard_ =
       new ChoiceCard(tq("Personal"), tq("Money lent to or borrowed from people"), cards);
-  personalCard_->setObjectName(QStringLiteral("kindPersonal"));
+  named(personalCard_, "kindPersonal", tq("Personal"));
   auto* group = new QButtonGroup(cards);
   group->setExclusive(true);
   group->addButton(businessCard_);
@@ -217,6 +225,7 @@ QWidget* OnboardingScreen::buildNameFields(const Draft& draft) {
   businessLayout->addWidget(captioned(styledLabel(tq("Owner name"), TextStyle::Caption, fields),
                                       ownerField_, businessFields_));
   phoneField_ = lineEdit("phoneField", draft.phone, businessFields_);
+  // The phone keyboard where there is one; any text is kept as typed.
   phoneField_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
   businessLayout->addWidget(captioned(styledLabel(tq("Business phone"), TextStyle::Caption, fields),
                                       phoneField_, businessFields_));
@@ -225,8 +234,7 @@ QWidget* OnboardingScreen::buildNameFields(const Draft& draft) {
 }
 
 QWidget* OnboardingScreen::buildCurrencyField(const std::string& code) {
-  currencyBox_ = new QComboBox(this);
-  currencyBox_->setObjectName(QStringLiteral("currencyBox"));
+  currencyBox_ = named(new QComboBox(this), "currencyBox", tq("Currency"));
   for (const Currency& currency : currencies())
     currencyBox_->addItem(qs(currencyPickerText(currency)), qs(currency.code));
   currencyBox_->setCurrentIndex(std::max(0, currencyBox_->findData(qs(code))));
@@ -254,7 +262,12 @@ void OnboardingScreen::start() {
   std::string name = trim(toStd(filled.name));
   if (name.empty()) name = t(filled.kind == kPersonal ? "Personal khata" : "My shop");
   Object details{{"owner", trim(toStd(filled.owner))}, {"phone", trim(toStd(filled.phone))}};
-  ledger_.addBook(name, std::move(details), filled.currency, filled.kind);
+  services_.ledger().addBook(name, std::move(details), filled.currency, filled.kind);
+}
+
+void OnboardingScreen::keyPressEvent(QKeyEvent* event) {
+  // Enter in a field starts, as the button does.
+  if (!submitOnEnter(event, this, startButton_)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace vk::ui

@@ -1,5 +1,6 @@
 // The first-run page: choose the language, the kind of the first book, its name and currency,
-// and start.
+// and start. Creating the book is all it does: the gate then shows the home shell by itself.
+// (The button that signs in to bring an existing khata here comes with the account.)
 #pragma once
 
 #include <QString>
@@ -9,14 +10,12 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-
-namespace vk {
-class Ledger;
-}
+class QPushButton;
 
 namespace vk::ui {
 
 class ChoiceCard;
+class Services;
 
 // What the user has filled in so far; carried over when the page is rebuilt in another language.
 struct OnboardingDraft {
@@ -31,8 +30,11 @@ class OnboardingScreen : public QWidget {
  public:
   using Draft = OnboardingDraft;
 
-  explicit OnboardingScreen(Ledger& ledger, Draft draft = {}, QWidget* parent = nullptr);
+  explicit OnboardingScreen(Services& services, Draft draft = {}, QWidget* parent = nullptr);
   Draft draft() const;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QWidget* buildHeader();
@@ -44,7 +46,7 @@ class OnboardingScreen : public QWidget {
   void chooseKind(const std::string& kind);
   void start();
 
-  Ledger& ledger_;
+  Services& services_;
   std::string kind_;
   ChoiceCard* businessCard_ = nullptr;
   ChoiceCard* personalCard_ = nullptr;
@@ -54,6 +56,7 @@ class OnboardingScreen : public QWidget {
   QLineEdit* ownerField_ = nullptr;
   QLineEdit* phoneField_ = nullptr;
   QComboBox* currencyBox_ = nullptr;
+  QPushButton* startButton_ = nullptr;
 };
 
 }  // namespace vk::ui

@@ -1,7 +1,6 @@
 #include "ui/theme/icons.h"
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -9,9 +8,22 @@ namespace vk::ui {
 namespace {
 
 // Each symbol is drawn on a 24 x 24 grid; the painter is scaled to the wanted size.
-void drawShop(QPainter& p, const QColor& c) {
-  p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+QPen line(const QColor& c, double width = 1.8) {
+  return QPen(c, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+void outline(QPainter& p, const QColor& c, double width = 1.8) {
+  p.setPen(line(c, width));
   p.setBrush(Qt::NoBrush);
+}
+
+void filled(QPainter& p, const QColor& c) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(c);
+}
+
+void drawShop(QPainter& p, const QColor& c) {
+  outline(p, c);
   // Awning with its scalloped edge.
   QPainterPath awning;
   awning.moveTo(3.5, 9);
@@ -28,8 +40,7 @@ void drawShop(QPainter& p, const QColor& c) {
 }
 
 void drawPeople(QPainter& p, const QColor& c) {
-  p.setPen(Qt::NoPen);
-  p.setBrush(c);
+  filled(p, c);
   p.drawEllipse(QPointF(9, 8), 3.4, 3.4);
   QPainterPath front;
   front.moveTo(2.5, 20);
@@ -49,7 +60,7 @@ void drawPeople(QPainter& p, const QColor& c) {
 }
 
 void drawTranslate(QPainter& p, const QColor& c) {
-  // A Devanagari letter and a Latin one, overlapping like two speech bubbles' contents.
+  // A Devanagari letter and a Latin one, overlapping.
   p.setPen(c);
   QFont devanagari;
   devanagari.setFamilies({QStringLiteral("Noto Sans Devanagari"), QStringLiteral("Noto Sans")});
@@ -66,8 +77,7 @@ void drawTranslate(QPainter& p, const QColor& c) {
 }
 
 void drawWallet(QPainter& p, const QColor& c) {
-  p.setPen(QPen(c, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
+  outline(p, c);
   p.drawRoundedRect(QRectF(3, 6, 18, 14), 3, 3);
   p.drawLine(QPointF(6, 6), QPointF(16, 3));
   p.setBrush(c);
@@ -75,47 +85,253 @@ void drawWallet(QPainter& p, const QColor& c) {
 }
 
 void drawCheck(QPainter& p, const QColor& c) {
-  p.setPen(QPen(c, 2.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  p.setBrush(Qt::NoBrush);
+  outline(p, c, 2.4);
   p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19.5, 7)}));
 }
 
 void drawDropDown(QPainter& p, const QColor& c) {
-  p.setPen(Qt::NoPen);
-  p.setBrush(c);
+  filled(p, c);
   p.drawPolygon(QPolygonF({QPointF(7, 10), QPointF(17, 10), QPointF(12, 15)}));
 }
 
+void drawBack(QPainter& p, const QColor& c) {
+  outline(p, c, 2.2);
+  p.drawLine(QPointF(4.5, 12), QPointF(19.5, 12));
+  p.drawPolyline(QPolygonF({QPointF(11, 5.5), QPointF(4.5, 12), QPointF(11, 18.5)}));
+}
+
+void drawClose(QPainter& p, const QColor& c) {
+  outline(p, c, 2.2);
+  p.drawLine(QPointF(6, 6), QPointF(18, 18));
+  p.drawLine(QPointF(18, 6), QPointF(6, 18));
+}
+
+void drawPlus(QPainter& p, const QColor& c) {
+  outline(p, c, 2.2);
+  p.drawLine(QPointF(12, 5), QPointF(12, 19));
+  p.drawLine(QPointF(5, 12), QPointF(19, 12));
+}
+
+void drawSearch(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.drawEllipse(QPointF(10.5, 10.5), 6, 6);
+  p.drawLine(QPointF(15, 15), QPointF(20, 20));
+}
+
+void drawLock(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  QPainterPath shackle;
+  shackle.moveTo(7.5, 11);
+  shackle.lineTo(7.5, 8);
+  shackle.arcTo(QRectF(7.5, 3.5, 9, 9), 180, -180);
+  shackle.lineTo(16.5, 11);
+  p.drawPath(shackle);
+  p.drawRoundedRect(QRectF(4.5, 11, 15, 10), 2.5, 2.5);
+  filled(p, c);
+  p.drawEllipse(QPointF(12, 15.5), 1.6, 1.6);
+  p.drawRect(QRectF(11.3, 15.5, 1.4, 3));
+}
+
+void drawBackspace(QPainter& p, const QColor& c) {
+  outline(p, c, 1.8);
+  QPainterPath key;
+  key.moveTo(8.5, 5.5);
+  key.lineTo(20.5, 5.5);
+  key.lineTo(20.5, 18.5);
+  key.lineTo(8.5, 18.5);
+  key.lineTo(2.5, 12);
+  key.closeSubpath();
+  p.drawPath(key);
+  p.drawLine(QPointF(11.5, 9), QPointF(17, 15));
+  p.drawLine(QPointF(17, 9), QPointF(11.5, 15));
+}
+
+void drawKhata(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawRoundedRect(QRectF(5, 3, 14, 18), 2, 2);
+  p.drawLine(QPointF(8.5, 3), QPointF(8.5, 21));
+  p.drawLine(QPointF(11.5, 8), QPointF(16, 8));
+  p.drawLine(QPointF(11.5, 11.5), QPointF(16, 11.5));
+}
+
+void drawBills(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath slip;
+  slip.moveTo(5, 3);
+  slip.lineTo(19, 3);
+  slip.lineTo(19, 21);
+  for (int i = 0; i < 4; ++i) {
+    slip.lineTo(19 - 1.75 - i * 3.5, 19.3);
+    slip.lineTo(19 - 3.5 - i * 3.5, 21);
+  }
+  slip.closeSubpath();
+  p.drawPath(slip);
+  p.drawLine(QPointF(8.5, 8), QPointF(15.5, 8));
+  p.drawLine(QPointF(8.5, 11.5), QPointF(15.5, 11.5));
+  p.drawLine(QPointF(8.5, 15), QPointF(12.5, 15));
+}
+
+void drawCashbook(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawRoundedRect(QRectF(2.5, 6.5, 19, 11), 2, 2);
+  p.drawEllipse(QPointF(12, 12), 2.6, 2.6);
+  p.drawLine(QPointF(5.5, 9.5), QPointF(5.5, 9.5));
+  p.drawLine(QPointF(18.5, 14.5), QPointF(18.5, 14.5));
+}
+
+void drawReports(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawLine(QPointF(3.5, 20.5), QPointF(20.5, 20.5));
+  filled(p, c);
+  p.drawRoundedRect(QRectF(5, 12, 3.2, 6.5), 1, 1);
+  p.drawRoundedRect(QRectF(10.4, 7, 3.2, 11.5), 1, 1);
+  p.drawRoundedRect(QRectF(15.8, 3.5, 3.2, 15), 1, 1);
+}
+
+void drawMore(QPainter& p, const QColor& c) {
+  outline(p, c, 1.7);
+  for (double x : {4.0, 13.5})
+    for (double y : {4.0, 13.5}) p.drawRoundedRect(QRectF(x, y, 6.5, 6.5), 1.8, 1.8);
+}
+
+QPainterPath cloudPath() {
+  QPainterPath cloud;
+  cloud.moveTo(7, 19);
+  cloud.cubicTo(3.5, 19, 2, 16.5, 2.5, 14);
+  cloud.cubicTo(3, 11.8, 5, 10.5, 7, 10.8);
+  cloud.cubicTo(7.8, 6.8, 11, 4.8, 14.5, 5.5);
+  cloud.cubicTo(17.5, 6.2, 19.2, 8.8, 19, 11.5);
+  cloud.cubicTo(21.5, 12, 22.5, 14, 22, 16);
+  cloud.cubicTo(21.5, 18, 20, 19, 18, 19);
+  cloud.closeSubpath();
+  return cloud;
+}
+
+void drawCloud(QPainter& p, const QColor& c) {
+  outline(p, c, 1.7);
+  p.drawPath(cloudPath());
+}
+
+void drawCloudOff(QPainter& p, const QColor& c) {
+  drawCloud(p, c);
+  p.setPen(line(c, 2));
+  p.drawLine(QPointF(3, 3.5), QPointF(21, 21.5));
+}
+
+void drawCloudSync(QPainter& p, const QColor& c) {
+  drawCloud(p, c);
+  outline(p, c, 1.5);
+  const QRectF turn(8.8, 10, 6.4, 6.4);
+  p.drawArc(turn, 30 * 16, 150 * 16);
+  p.drawArc(turn, 210 * 16, 150 * 16);
+  p.drawPolyline(QPolygonF({QPointF(14.9, 9.8), QPointF(15, 11.7), QPointF(13.2, 11.9)}));
+  p.drawPolyline(QPolygonF({QPointF(9.1, 16.6), QPointF(9, 14.7), QPointF(10.8, 14.5)}));
+}
+
+void drawCloudUp(QPainter& p, const QColor& c) {
+  drawCloud(p, c);
+  outline(p, c, 1.7);
+  p.drawLine(QPointF(12, 16.5), QPointF(12, 10));
+  p.drawPolyline(QPolygonF({QPointF(9.3, 12.6), QPointF(12, 9.8), QPointF(14.7, 12.6)}));
+}
+
+void drawCloudDone(QPainter& p, const QColor& c) {
+  drawCloud(p, c);
+  outline(p, c, 1.8);
+  p.drawPolyline(QPolygonF({QPointF(8.8, 13.4), QPointF(11.2, 15.8), QPointF(15.6, 11.2)}));
+}
+
+void drawInbox(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath tray;
+  tray.moveTo(3, 13);
+  tray.lineTo(6, 5);
+  tray.lineTo(18, 5);
+  tray.lineTo(21, 13);
+  tray.lineTo(21, 19);
+  tray.lineTo(3, 19);
+  tray.closeSubpath();
+  p.drawPath(tray);
+  p.drawPolyline(QPolygonF({QPointF(3, 13), QPointF(8, 13), QPointF(9.5, 15.5), QPointF(14.5, 15.5),
+                            QPointF(16, 13), QPointF(21, 13)}));
+}
+
+void drawChevronRight(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.drawPolyline(QPolygonF({QPointF(9.5, 6), QPointF(15.5, 12), QPointF(9.5, 18)}));
+}
+
+using Drawer = void (*)(QPainter&, const QColor&);
+
+Drawer drawerOf(Icon icon) {
+  switch (icon) {
+    case Icon::Shop:
+      return drawShop;
+    case Icon::People:
+      return drawPeople;
+    case Icon::Translate:
+      return drawTranslate;
+    case Icon::Wallet:
+      return drawWallet;
+    case Icon::Check:
+      return drawCheck;
+    case Icon::DropDown:
+      return drawDropDown;
+    case Icon::Back:
+      return drawBack;
+    case Icon::Close:
+      return drawClose;
+    case Icon::Plus:
+      return drawPlus;
+    case Icon::Search:
+      return drawSearch;
+    case Icon::Lock:
+      return drawLock;
+    case Icon::Backspace:
+      return drawBackspace;
+    case Icon::Khata:
+      return drawKhata;
+    case Icon::Bills:
+      return drawBills;
+    case Icon::Cashbook:
+      return drawCashbook;
+    case Icon::Reports:
+      return drawReports;
+    case Icon::More:
+      return drawMore;
+    case Icon::CloudOff:
+      return drawCloudOff;
+    case Icon::CloudSync:
+      return drawCloudSync;
+    case Icon::CloudUp:
+      return drawCloudUp;
+    case Icon::CloudDone:
+      return drawCloudDone;
+    case Icon::Inbox:
+      return drawInbox;
+    case Icon::ChevronRight:
+      return drawChevronRight;
+  }
+  return drawCheck;
+}
+
 }  // namespace
+
+void paintIcon(QPainter& painter, Icon icon, const QColor& colour, double size) {
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  painter.scale(size / 24.0, size / 24.0);
+  drawerOf(icon)(painter, colour);
+  painter.restore();
+}
 
 QPixmap iconPixmap(Icon icon, const QColor& colour, int size, qreal devicePixelRatio) {
   QPixmap pixmap(QSize(size, size) * devicePixelRatio);
   pixmap.setDevicePixelRatio(devicePixelRatio);
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setRenderHint(QPainter::TextAntialiasing);
-  p.scale(size / 24.0, size / 24.0);
-  switch (icon) {
-    case Icon::Shop:
-      drawShop(p, colour);
-      break;
-    case Icon::People:
-      drawPeople(p, colour);
-      break;
-    case Icon::Translate:
-      drawTranslate(p, colour);
-      break;
-    case Icon::Wallet:
-      drawWallet(p, colour);
-      break;
-    case Icon::Check:
-      drawCheck(p, colour);
-      break;
-    case Icon::DropDown:
-      drawDropDown(p, colour);
-      break;
-  }
+  paintIcon(p, icon, colour, size);
   return pixmap;
 }
 

@@ -5,9 +5,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include "ui/theme/hud.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/focus.h"
-#include "ui/widgets/hud.h"
 
 namespace vk::ui {
 
@@ -58,7 +58,7 @@ void ChoiceCard::paintEvent(QPaintEvent*) {
   const QRectF panel = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
   const double radius = metrics().radiusCard;
   const bool chosen = isChecked();
-  paintHudPanel(painter, panel, 0, color(chosen ? ColorRole::Accent : ColorRole::Outline), radius);
+  paintPanel(painter, panel, hudPanel(0, color(chosen ? ColorRole::Accent : ColorRole::Outline)));
   painter.setBrush(Qt::NoBrush);
   if (chosen) {
     // The glow falls inwards, so the card lines up with the fields around it.

@@ -1,0 +1,61 @@
+#include "ui/widgets/progress_row.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+#include "ui/theme/hud.h"
+#include "ui/theme/theme.h"
+
+namespace vk::ui {
+namespace {
+constexpr int kBarHeight = 8;
+constexpr int kGlowRoom = 4;
+}  // namespace
+
+double shownFraction(double fraction) {
+  if (std::isnan(fraction)) return 0;
+  return std::clamp(fraction, 0.0, 1.0);
+}
+
+ProgressRow::ProgressRow(double fraction, const QColor& colour, QWidget* parent)
+    : QWidget(parent), colour_(colour) {
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setFixedHeight(kBarHeight + 2 * kGlowRoom);
+  setFraction(fraction);
+}
+
+void ProgressRow::setFraction(double fraction) {
+  fraction_ = shownFraction(fraction);
+  setAccessibleName(QStringLiteral("%1 %").arg(std::lround(fraction_ * 100)));
+  update();
+}
+
+QSize ProgressRow::sizeHint() const {
+  return {160, kBarHeight + 2 * kGlowRoom};
+}
+
+void ProgressRow::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const QRectF track = QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom);
+  const double radius = kBarHeight / 2.0;
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(color(ColorRole::Field));
+  painter.drawRoundedRect(track, radius, radius);
+  if (fraction_ <= 0) return;
+  QRectF fill = track;
+  fill.setWidth(std::max(track.width() * fraction_, double(kBarHeight)));
+  paintGlow(painter, fill, radius, neonGlow(colour_, 0.5));
+  QColor start = colour_;
+  start.setAlphaF(0.65f);
+  QLinearGradient across(fill.topLeft(), fill.topRight());
+  across.setColorAt(0, start);
+  across.setColorAt(1, colour_);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(across);
+  painter.drawRoundedRect(fill, radius, radius);
+}
+
+}  // namespace vk::ui

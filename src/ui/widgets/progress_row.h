@@ -1,0 +1,28 @@
+// A bar 8 points high on the field colour, filled from the left to a fraction in a glowing
+// gradient of the colour.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace vk::ui {
+
+// The fraction the bar shows: clamped to 0 … 1, and 0 when it is not a number.
+double shownFraction(double fraction);
+
+class ProgressRow : public QWidget {
+ public:
+  ProgressRow(double fraction, const QColor& colour, QWidget* parent = nullptr);
+  void setFraction(double fraction);
+  double fraction() const { return fraction_; }
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  double fraction_ = 0;
+  QColor colour_;
+};
+
+}  // namespace vk::ui
