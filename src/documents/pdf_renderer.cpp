@@ -76,14 +76,27 @@ double alignedX(Align align, double available, double used) {
 struct TextBox {
   std::unique_ptr<QTextLayout> layout;
   double height = 0;  // points
+  double ascent = 0;  // of the first line: where its baseline sits
   Rgb color;
 };
 
-// The texts of one table row, shaped for their columns.
+// The texts of one table row, shaped for their columns, each lowered so that all first lines
+// share one baseline (Devanagari lines are taller than Latin ones).
 struct LaidRow {
   std::vector<TextBox> cells;
+  std::vector<double> offsets;
   double height = 0;
 };
+
+// Where a row's cells go: their widths, and how far each starts below the row's top.
+struct RowPlan {
+  std::vector<double> widths;
+  std::vector<double> offsets;
+  double height = 0;
+};
+
+// Room for glyphs that reach past their advance, so a text measured to fit does fit.
+constexpr double kWidthSlack = 0.15;  // of the text size
 
 class Renderer {
  public:
@@ -167,6 +180,7 @@ class Renderer {
          line = box.layout->createLine()) {
       line.setLineWidth(std::max(0.0, width) * k_);
       line.setPosition(QPointF(0, y));
+      if (y == 0) box.ascent = line.ascent() / k_;
       y += line.height();
     }
     box.layout->endLayout();
@@ -185,7 +199,7 @@ class Renderer {
     double widest = 0;
     for (const QString& line : qText(text).split(QChar::LineSeparator))
       widest = std::max(widest, metrics.horizontalAdvance(line));
-    return widest / k_;
+    return widest / k_ + kWidthSlack * style.size;
   }
 
   // --- Widths -------------------------------------------------------------------------------
@@ -277,48 +291,75 @@ class Renderer {
                       block.node);
   }
 
+  // Cells centred, or else lowered so that the first lines of the texts they start with share
+  // one baseline.
+  RowPlan planRow(const Row& row, double width) {
+    RowPlan plan;
+    plan.widths = cellWidths(row, width);
+    std::vector<double> heights, ascents;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+      const auto& content = row.cells[i].content;
+      heights.push_back(heightOf(content, plan.widths[i]));
+      const Text* first = content.empty() ? nullptr : std::get_if<Text>(&content.front().node);
+      ascents.push_back(
+          first ? lay(first->text, first->style, plan.widths[i], first->align, true).ascent : 0.0);
+    }
+    double tallest = 0, baseline = 0;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+      tallest = std::max(tallest, heights[i]);
+      baseline = std::max(baseline, ascents[i]);
+    }
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+      if (row.centred)
+        plan.offsets.push_back((tallest - heights[i]) / 2);
+      else
+        plan.offsets.push_back(ascents[i] > 0 ? baseline - ascents[i] : 0.0);
+      plan.height = std::max(plan.height, plan.offsets.back() + heights[i]);
+    }
+    return plan;
+  }
+
   // --- Heights ------------------------------------------------------------------------------
 
   LaidRow layRow(const std::vector<std::string>& texts, const TextStyle& style, const Table& table,
                  const std::vector<double>& widths) {
     LaidRow row;
-    double tallest = 0;
+    double baseline = 0;
     for (std::size_t c = 0; c < widths.size(); ++c) {
       const std::string& text = c < texts.size() ? texts[c] : std::string();
       const Align align = c < table.columns.size() ? table.columns[c].align : Align::Left;
       row.cells.push_back(lay(text, style, widths[c] - 2 * kCellPadX, align, false));
-      tallest = std::max(tallest, row.cells.back().height);
+      baseline = std::max(baseline, row.cells.back().ascent);
     }
-    row.height = tallest + 2 * kCellPadY;
+    double bottom = 0;
+    for (const TextBox& cell : row.cells) {
+      row.offsets.push_back(baseline - cell.ascent);
+      bottom = std::max(bottom, row.offsets.back() + cell.height);
+    }
+    row.height = bottom + 2 * kCellPadY;
     return row;
   }
 
   double heightOf(const Block& block, double width) {
-    return std::visit(
-        Overloaded{
-            [&](const Text& text) {
-              return lay(text.text, text.style, width, text.align, true).height;
-            },
-            [](const Gap& gap) { return gap.height; },
-            [](const Rule& rule) { return rule.above + rule.thickness + rule.below; },
-            [](const Bar& bar) { return bar.height; },
-            [](const Qr& qr) { return qr.side; },
-            [&](const Table& table) {
-              const auto widths = columnWidths(table, width);
-              double total = layRow(table.header, table.headerStyle, table, widths).height;
-              for (const auto& row : table.rows)
-                total += layRow(row, table.cellStyle, table, widths).height;
-              return total;
-            },
-            [&](const Row& row) {
-              const auto widths = cellWidths(row, width);
-              double tallest = 0;
-              for (std::size_t i = 0; i < row.cells.size(); ++i)
-                tallest = std::max(tallest, heightOf(row.cells[i].content, widths[i]));
-              return tallest;
-            },
-        },
-        block.node);
+    return std::visit(Overloaded{
+                          [&](const Text& text) {
+                            return lay(text.text, text.style, width, text.align, true).height;
+                          },
+                          [](const Gap& gap) { return gap.height; },
+                          [](const Rule& rule) { return rule.above + rule.thickness + rule.below; },
+                          [](const Bar& bar) { return bar.height; },
+                          [](const Qr& qr) { return qr.side; },
+                          [&](const Table& table) {
+                            const auto widths = columnWidths(table, width);
+                            double total =
+                                layRow(table.header, table.headerStyle, table, widths).height;
+                            for (const auto& row : table.rows)
+                              total += layRow(row, table.cellStyle, table, widths).height;
+                            return total;
+                          },
+                          [&](const Row& row) { return planRow(row, width).height; },
+                      },
+                      block.node);
   }
 
   // --- Painting -----------------------------------------------------------------------------
@@ -333,7 +374,7 @@ class Renderer {
     if (background) fill(x, y, total, row.height, *background);
     double cellX = x;
     for (std::size_t c = 0; c < row.cells.size(); ++c) {
-      draw(row.cells[c], cellX + kCellPadX, y + kCellPadY);
+      draw(row.cells[c], cellX + kCellPadX, y + kCellPadY + row.offsets[c]);
       cellX += widths[c];
     }
     if (rule) fill(x, y + row.height - kRowRule, total, kRowRule, *rule);
@@ -342,13 +383,18 @@ class Renderer {
   void paintTable(const Table& table, double x, double y, double width) {
     const auto widths = columnWidths(table, width);
     const LaidRow header = layRow(table.header, table.headerStyle, table, widths);
-    paintRow(header, widths, x, y, table.headerFill, std::nullopt);
+    paintRow(header, widths, x, y, table.headerFill, headerRule(table));
     y += header.height;
     for (const auto& texts : table.rows) {
       const LaidRow row = layRow(texts, table.cellStyle, table, widths);
       paintRow(row, widths, x, y, std::nullopt, table.rowRules);
       y += row.height;
     }
+  }
+
+  // A header without a background is set off from the rows by a rule.
+  static std::optional<Rgb> headerRule(const Table& table) {
+    return table.headerFill ? std::nullopt : table.rowRules;
   }
 
   void paintQr(const Qr& qr, double x, double y, double width) {
@@ -393,15 +439,11 @@ class Renderer {
             [&](const Qr& qr) { paintQr(qr, x, y, width); },
             [&](const Table& table) { paintTable(table, x, y, width); },
             [&](const Row& row) {
-              const auto widths = cellWidths(row, width);
-              const double height = row.centred ? heightOf(block, width) : 0.0;
+              const RowPlan plan = planRow(row, width);
               double cellX = x;
               for (std::size_t i = 0; i < row.cells.size(); ++i) {
-                const auto& content = row.cells[i].content;
-                const double offset =
-                    row.centred ? (height - heightOf(content, widths[i])) / 2 : 0.0;
-                paint(content, cellX, y + offset, widths[i]);
-                cellX += widths[i];
+                paint(row.cells[i].content, cellX, y + plan.offsets[i], plan.widths[i]);
+                cellX += plan.widths[i];
               }
             },
         },
@@ -425,7 +467,7 @@ class Renderer {
     const auto widths = columnWidths(table, width_);
     const LaidRow header = layRow(table.header, table.headerStyle, table, widths);
     auto paintHeader = [&] {
-      paintRow(header, widths, left_, y_, table.headerFill, std::nullopt);
+      paintRow(header, widths, left_, y_, table.headerFill, headerRule(table));
       y_ += header.height;
     };
     if (table.rows.empty()) {

@@ -83,7 +83,8 @@ class ReceiptWriter {
       left(name ? name->text() : std::string(), st(true));
       std::string detail = "  " + textOf(*line, "qty") + " " + textOf(*line, "unit") + " x " +
                            amount(toMinor(line->find("rate"), decimals), false);
-      if (numberOf(*line, "gst") > 0) detail += "  GST " + textOf(*line, "gst") + "%";
+      // A no-break space keeps "GST 18%" together when a narrow roll wraps the row.
+      if (numberOf(*line, "gst") > 0) detail += "  GST\u00A0" + textOf(*line, "gst") + "%";
       kv(std::move(detail), amount(calc.taxable + calc.tax, false), st());
     }
   }

@@ -21,6 +21,7 @@ Table ageTable(Ledger& ledger, const Currency& currency) {
   table.header = {"0–30", "31–60", "61–90", "91–180", "180+"};
   table.headerStyle = {9.5, true};
   table.cellStyle = {9.5};
+  table.rowRules = kMuted;
   std::vector<std::string> amounts;
   for (const std::int64_t amount : ledger.ageing()) amounts.push_back(money(amount, currency));
   table.rows.push_back(std::move(amounts));
