@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <thread>
 
 #include "documents/layout.h"
 #include "pdf_probe.h"
@@ -69,6 +70,23 @@ TEST(Layout, APageWithoutHeightIsAsTallAsItsContent) {
   // Whole points, rounded up from the content.
   EXPECT_NEAR(test::pagePoints(pdf).height() - 12, 20 * tenLines, 20);
   EXPECT_GT(tenLines, 10 * 10);
+}
+
+// Screens build the document on the store's thread and render it in the background.
+TEST(Layout, RendersOnAWorkerThreadAsOnTheMainOne) {
+  Table table;
+  table.columns = {{Width::share()}, {Width::content(), Align::Right}};
+  table.header = {"Item", "Amount"};
+  for (int i = 0; i < 80; ++i) table.rows.push_back({"बासमती चावल " + std::to_string(i), "₹1.00"});
+  const Document document =
+      a4({Text{"Worker", {14, true}}, Qr{"upi://pay?pa=kaveri%40okbank", 84}, std::move(table)});
+  PdfResult background;
+  std::thread worker([&] { background = renderPdf(document); });
+  worker.join();
+  ASSERT_TRUE(background.ok()) << background.error;
+  EXPECT_EQ(test::pdfText(background.bytes), test::pdfText(render(document)));
+  EXPECT_EQ(test::readQrCodes(background.bytes),
+            std::vector<std::string>{"upi://pay?pa=kaveri%40okbank"});
 }
 
 }  // namespace
