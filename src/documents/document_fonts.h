@@ -21,6 +21,8 @@ struct DocumentFonts {
 };
 
 // Registers the font files with Qt once per run and keeps the outcome. Needs a QGuiApplication.
+// The application calls it once on the GUI thread before it renders documents in the
+// background, so that fonts are never registered from a worker thread.
 const DocumentFonts& documentFonts();
 
 }  // namespace vk::pdf

@@ -148,7 +148,7 @@ struct PdfResult {
 };
 
 // Lays the document out over as many pages as it needs, with the document fonts embedded. Safe
-// to call on any thread while a QGuiApplication exists.
+// to call on any thread while a QGuiApplication exists, once documentFonts() has run.
 PdfResult renderPdf(const Document& document);
 
 }  // namespace vk::pdf

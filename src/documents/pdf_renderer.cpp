@@ -10,7 +10,6 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <memory>

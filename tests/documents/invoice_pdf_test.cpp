@@ -220,7 +220,9 @@ TEST_F(InvoicePdf, EDocumentBlockCarriesTheSignedQrCode) {
   EXPECT_TRUE(matches(text, R"(Ack No: 112410000000001\s+Ack Date: 2024-03-05 10:00:00)"));
   EXPECT_TRUE(
       matches(text, R"(E-way bill: 331000000001\s+·\s+05/03/2024\s+·\s+valid till 06/03/2024)"));
-  EXPECT_EQ(test::readQrCodes(test::renderPage(pdf, 0, 600)), std::vector<std::string>{signedQr});
+  // The signed code's squares are small: read the top of the page at a high resolution.
+  EXPECT_EQ(test::readQrCodes(test::renderPage(pdf, 0, 600, 0.25)),
+            std::vector<std::string>{signedQr});
 
   // Without a signed text the code holds the IRN; an e-way bill alone has no code.
   const std::string irnOnly = render(saveBill("sale", customer(), {line("Rice", "1", "100", "0")},

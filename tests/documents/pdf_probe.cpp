@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -89,14 +90,20 @@ QSizeF pagePoints(const std::string& pdf, int page) {
   return document.pagePointSize(page);
 }
 
-QImage renderPage(const std::string& pdf, int page, double dpi) {
+QImage renderPage(const std::string& pdf, int page, double dpi, double topShare) {
   const TempPdf file(pdf);
   QPdfDocument document;
   if (document.load(QString::fromStdString(file.path())) != QPdfDocument::Error::None) return {};
   const QSizeF points = document.pagePointSize(page);
   const QSize size(int(std::lround(points.width() * dpi / 72)),
                    int(std::lround(points.height() * dpi / 72)));
-  const QImage rendered = document.render(page, size);
+  QPdfDocumentRenderOptions options;
+  const QRect part(0, 0, size.width(), int(std::lround(size.height() * std::min(topShare, 1.0))));
+  if (part.height() < size.height()) {
+    options.setScaledSize(size);
+    options.setScaledClipRect(part);
+  }
+  const QImage rendered = document.render(page, part.size(), options);
   QImage onWhite(rendered.size(), QImage::Format_RGB32);
   onWhite.fill(Qt::white);
   QPainter painter(&onWhite);

@@ -21,8 +21,8 @@ std::string pdfFonts(const std::string& pdf);
 
 int pageCount(const std::string& pdf);
 QSizeF pagePoints(const std::string& pdf, int page = 0);
-// The page at the resolution, on white.
-QImage renderPage(const std::string& pdf, int page, double dpi);
+// The page at the resolution, on white; only its top part when `topShare` is below 1.
+QImage renderPage(const std::string& pdf, int page, double dpi, double topShare = 1);
 
 // The payloads of the QR codes on the image, byte for byte.
 std::vector<std::string> readQrCodes(const QImage& image);
