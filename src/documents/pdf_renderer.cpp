@@ -216,7 +216,7 @@ class Renderer {
     const double reserve = shares > 0 ? kMinShareWidth : 0;
     const double room = std::max(0.0, width - fixed - reserve);
     const double contentScale = content > room ? room / content : 1.0;
-    double free = std::max(0.0, width - fixed - content * contentScale);
+    const double free = std::max(0.0, width - fixed - content * contentScale);
     const bool growContent = shares == 0 && fill && content > 0;
 
     std::vector<double> widths(kinds.size());

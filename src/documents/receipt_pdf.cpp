@@ -4,7 +4,6 @@
 #include "core/gst/gst_basics.h"
 #include "core/i18n/i18n.h"
 #include "core/money/money.h"
-#include "core/store/ledger.h"
 
 namespace vk {
 namespace {
