@@ -3,18 +3,12 @@
 // rasterising the page, and writing the same bytes raw.
 //
 // The bill is the newest credit sale of the five-year shop, filled up to 40 lines with the lines
-// of the shop's other recent sales. Its receipt page is a stand-in drawn here with QPdfWriter in
-// the receipt's layout (72 mm wide, 9-point text, a name row and a detail row per line, the
-// totals), until the documents library makes the real receipt.
+// of the shop's other recent sales; its receipt is the documents library's receipt PDF.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <map>
@@ -23,13 +17,16 @@
 
 #include "bench_timing.h"
 #include "core/billing/bill_calc.h"
+#include "core/i18n/i18n.h"
 #include "core/money/money.h"
 #include "core/ports/scheduler.h"
 #include "core/print/escpos.h"
 #include "core/print/paper.h"
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
+#include "documents/document_fonts.h"
 #include "documents/raster.h"
+#include "documents/receipt_pdf.h"
 #include "five_year_shop.h"
 
 namespace vk::bench {
@@ -56,80 +53,10 @@ void report(benchmark::State& state, const std::string& name, const Timing& timi
   figures()[name + "_cpu_ms"] = timing.cpu.value();
 }
 
-// --- The 40-line bill and its receipt page ----------------------------------------------------
+// --- The 40-line bill and its receipt ---------------------------------------------------------
 
-// The receipt's rows: text at the left, text at the right, in one style.
-struct Row {
-  QString left, right;
-  bool bold = false;
-  double size = 9;
-  bool centred = false;
-};
-
-std::vector<Row> receiptRows(const Ledger& ledger, const Rec& bill) {
-  const Rec* book = ledger.get(bill.book);
-  const Rec* party = ledger.get(bill.s(keys::party));
-  const Currency& currency = currencyOf(book->s(keys::currency));
-  const auto amount = [&](std::int64_t minor, bool symbol = false) {
-    return QString::fromStdString(money(minor, currency, {.symbol = symbol}));
-  };
-  const auto text = [](const std::string& s) { return QString::fromStdString(s); };
-  std::vector<Row> rows;
-  rows.push_back({text(book->s(keys::name)), {}, true, 13, true});
-  rows.push_back({QStringLiteral("GSTIN 27AAPFD1234K1Z5"), {}, true, 9, true});
-  rows.push_back({QStringLiteral("TAX INVOICE"), {}, true, 10, true});
-  rows.push_back({"No. " + text(bill.s(keys::no)), text(bill.s(keys::date))});
-  if (party) rows.push_back({text(party->s(keys::name)), {}, true});
-  for (const Value& value : *bill.data.find(keys::lines)->array()) {
-    const Object& line = *value.object();
-    const LineCalc calc = calcLine(line);
-    rows.push_back({text(textOf(line, keys::name)), {}, true});
-    rows.push_back({"  " + text(textOf(line, keys::qty)) + " " + text(textOf(line, keys::unit)) +
-                        " x " + amount(toMinor(textOf(line, keys::rate))) + "  GST " +
-                        text(textOf(line, "gst")) + "%",
-                    amount(calc.taxable + calc.tax)});
-  }
-  const BillTotals totals = billTotals(bill.data);
-  rows.push_back({QStringLiteral("Taxable value"), amount(totals.taxable)});
-  rows.push_back({QStringLiteral("CGST"), amount(totals.cgst)});
-  rows.push_back({QStringLiteral("SGST"), amount(totals.sgst)});
-  rows.push_back({QStringLiteral("Total"), amount(totals.total, true), true, 12});
-  rows.push_back({QStringLiteral("Thank you!"), {}, true, 9, true});
-  return rows;
-}
-
-QByteArray drawReceiptPage(const std::vector<Row>& rows) {
-  constexpr double kWidthPt = 72 * 72 / 25.4, kMarginPt = 2, kTopPt = 4, kBottomPt = 8;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  QPdfWriter writer(&buffer);
-  writer.setResolution(720);
-  const double perPt = 10;  // device pixels a point
-  const auto fontOf = [](const Row& row) {
-    QFont font(QStringLiteral("Roboto"));
-    font.setPointSizeF(row.size);
-    font.setBold(row.bold);
-    return font;
-  };
-  double heightPt = kTopPt + kBottomPt;
-  for (const Row& row : rows) heightPt += QFontMetricsF(fontOf(row), &writer).height() / perPt;
-  writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-  writer.setPageSize(
-      QPageSize(QSizeF(kWidthPt, heightPt), QPageSize::Point, QString(), QPageSize::ExactMatch));
-  QPainter painter(&writer);
-  double y = kTopPt * perPt;
-  const double left = kMarginPt * perPt, width = (kWidthPt - 2 * kMarginPt) * perPt;
-  for (const Row& row : rows) {
-    painter.setFont(fontOf(row));
-    const double height = QFontMetricsF(painter.font(), &writer).height();
-    const QRectF area(left, y, width, height);
-    painter.drawText(area, row.centred ? Qt::AlignHCenter : Qt::AlignLeft, row.left);
-    if (!row.right.isEmpty()) painter.drawText(area, Qt::AlignRight, row.right);
-    y += height;
-  }
-  painter.end();
-  return bytes;
+QByteArray makeReceiptPdf(const Ledger& ledger, const Rec& bill) {
+  return QByteArray::fromStdString(receiptPdf(ledger, bill, pdfLabels(), kPaper).bytes);
 }
 
 struct Receipt {
@@ -158,7 +85,7 @@ struct Receipt {
     data.set(keys::no, "INV-RECEIPT-40");
     data.set(keys::lines, std::move(lines));
     bill = ledger.get(ledger.saveBill(data));
-    pdf = drawReceiptPage(receiptRows(ledger, *bill));
+    pdf = makeReceiptPdf(ledger, *bill);
     commands = *pdfToEscPos(pdf, kPaper);
     page = rasterisePdf(pdf, kPrinterDotsPerInch)->front();
   }
@@ -182,13 +109,12 @@ void timed(benchmark::State& state, const std::string& name, Work work) {
   report(state, name, timing);
 }
 
-void BM_MakeStandInReceiptPdf(benchmark::State& state) {
+void BM_MakeReceiptPdf(benchmark::State& state) {
   Receipt& r = receipt();
-  const auto rows = receiptRows(r.ledger, *r.bill);
-  timed(state, "make_pdf", [&] { benchmark::DoNotOptimize(drawReceiptPage(rows)); });
+  timed(state, "make_pdf", [&] { benchmark::DoNotOptimize(makeReceiptPdf(r.ledger, *r.bill)); });
   state.counters["pdf_bytes"] = double(r.pdf.size());
 }
-BENCHMARK(BM_MakeStandInReceiptPdf)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MakeReceiptPdf)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_ReceiptPdfToEscPos(benchmark::State& state) {
   Receipt& r = receipt();
@@ -262,7 +188,7 @@ void printSummary() {
   row("  rasterising the page alone", timedText("rasterise"), "", share("rasterise", "to_escpos"));
   row("  encoding the raster alone", timedText("encode"), "", share("encode", "to_escpos"));
   row("  writing the same bytes raw", timedText("write_raw"), "", share("write_raw", "to_escpos"));
-  row("Making the stand-in receipt PDF", timedText("make_pdf"), "");
+  row("Making the receipt PDF", timedText("make_pdf"), "");
 }
 
 }  // namespace
@@ -274,6 +200,7 @@ int main(int argc, char** argv) {
   // Fonts for the receipt page need a GUI application, not a screen.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  vk::pdf::documentFonts();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

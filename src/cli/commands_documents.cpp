@@ -8,6 +8,7 @@
 #include "core/store/ledger.h"
 #include "documents/headless_gui.h"
 #include "documents/invoice_pdf.h"
+#include "documents/raster.h"
 #include "documents/receipt_pdf.h"
 #include "documents/report_pdf.h"
 #include "documents/statement_pdf.h"
@@ -67,10 +68,33 @@ Status invoiceCommand(Context& c) {
   return billDocumentCommand(c, std::nullopt);
 }
 
-Status receiptCommand(Context& c) {
+std::optional<int> paperOption(Context& c) {
   const auto paper = c.option("--paper");
-  if (paper != "58" && paper != "80") return kUsage;
-  return billDocumentCommand(c, std::stoi(*paper));
+  if (paper != "58" && paper != "80") return std::nullopt;
+  return std::stoi(*paper);
+}
+
+Status receiptCommand(Context& c) {
+  const auto paper = paperOption(c);
+  if (!paper) return kUsage;
+  return billDocumentCommand(c, paper);
+}
+
+// The receipt as the byte stream a thermal printer receives: the receipt PDF rasterised for the
+// paper and wrapped in ESC/POS commands.
+Status escposCommand(Context& c) {
+  const auto paper = paperOption(c);
+  const auto no = c.option("--bill");
+  const auto out = c.option("--out");
+  if (c.missingValue || !c.args.empty() || !paper || !no || trimmed(*no).empty()) return kUsage;
+  const Rec* bill = findBill(c.ledger, trim(*no));
+  if (!bill) return c.fail(replaceAll(t("No bill {no} in this book"), "{no}", trim(*no)));
+  const pdf::HeadlessGui gui(true);
+  const pdf::PdfResult receipt = receiptPdf(c.ledger, *bill, pdfLabels(), *paper);
+  if (!receipt.ok()) return c.fail(receipt.error);
+  const auto stream = pdfToEscPos(QByteArray::fromStdString(receipt.bytes), *paper);
+  if (!stream) return c.fail(t("Could not turn the receipt into printer dots"));
+  return c.emit(stream->toStdString(), out);
 }
 
 Status statementCommand(Context& c) {
@@ -110,6 +134,7 @@ const CommandRegistration kDocumentCommands{
      "(invoice --bill NO | statement --party NAME | report --from YYYY-MM-DD --to YYYY-MM-DD | "
      "receipt --bill NO --paper 58|80) [--out FILE]",
      pdfCommand, 190},
+    {"escpos", "--bill NO --paper 58|80 [--out FILE]", escposCommand, 195},
 };
 
 }  // namespace vk::cli

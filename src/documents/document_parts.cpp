@@ -6,6 +6,7 @@
 #include "core/base/text.h"
 #include "core/gst/gst_basics.h"
 #include "core/money/money.h"
+#include "core/print/uri_encoding.h"
 #include "core/store/ledger.h"
 
 namespace vk::pdf {
@@ -72,31 +73,12 @@ std::string gstRateText(double rate) {
   return formatDouble(rate) + "%";
 }
 
-std::string uriComponent(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool kept = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                      (byte >= '0' && byte <= '9') ||
-                      std::string_view("-_.!~*'()").find(c) != std::string_view::npos;
-    if (kept) {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0x0F];
-    }
-  }
-  return out;
-}
-
 std::string upiPaymentText(std::string_view upiId, std::string_view payee, std::int64_t amount,
                            std::optional<std::string_view> note) {
-  std::string text = "upi://pay?pa=" + uriComponent(upiId) + "&pn=" + uriComponent(payee) +
-                     "&am=" + minorToStr(amount, 2) + "&cu=INR";
-  if (note) text += "&tn=" + uriComponent(*note);
+  std::string text = "upi://pay?pa=" + encodeUriComponent(upiId) +
+                     "&pn=" + encodeUriComponent(payee) + "&am=" + minorToStr(amount, 2) +
+                     "&cu=INR";
+  if (note) text += "&tn=" + encodeUriComponent(*note);
   return text;
 }
 

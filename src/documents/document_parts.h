@@ -54,10 +54,6 @@ std::vector<Block> _header(const Rec& book, std::string title, std::string subti
 // A GST rate as a table shows it: 18% for a whole rate, else its shortest form (12.5%).
 std::string gstRateText(double rate);
 
-// The text of a component of a URI: letters, digits and - _ . ! ~ * ' ( ) stay, every other
-// byte of the UTF-8 form becomes %XX.
-std::string uriComponent(std::string_view text);
-
 // The UPI payment text of the documents' QR codes; the note (the bill number) is left out when
 // none is given.
 std::string upiPaymentText(std::string_view upiId, std::string_view payee, std::int64_t amount,

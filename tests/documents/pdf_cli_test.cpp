@@ -88,5 +88,29 @@ TEST_F(PdfCommand, RefusesWhatItCannotDo) {
   }
 }
 
+// The receipt as a thermal printer receives it: one raster picture as wide as the head.
+TEST_F(PdfCommand, EscposStreamIsTheReceiptAsWideAsTheHead) {
+  const struct {
+    const char* paper;
+    unsigned char bytesPerRow;  // 384 or 576 dots
+  } cases[] = {{"58", 48}, {"80", 72}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paper);
+    const test::CliResult result = cli.run({"escpos", "--bill", "INV-0001", "--paper", c.paper});
+    ASSERT_EQ(result.status, 0) << result.err;
+    const std::string start{"\x1b\x40\x1b\x61\x01\x1d\x76\x30\x00", 9};
+    ASSERT_GT(result.out.size(), 20u);
+    EXPECT_EQ(result.out.substr(0, 9), start);
+    EXPECT_EQ(static_cast<unsigned char>(result.out[9]), c.bytesPerRow);
+    EXPECT_EQ(result.out[10], 0);
+    EXPECT_EQ(result.out.substr(result.out.size() - 7),
+              std::string("\x1b\x64\x04\x1d\x56\x42\x00", 7));
+  }
+  EXPECT_EQ(cli.run({"escpos", "--bill", "INV-0404", "--paper", "58"}).err,
+            "No bill INV-0404 in this book\n");
+  EXPECT_EQ(cli.run({"escpos", "--bill", "INV-0001", "--paper", "76"}).status, 2);
+  EXPECT_EQ(cli.run({"escpos", "--paper", "58"}).status, 2);
+}
+
 }  // namespace
 }  // namespace vk
