@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMainWindow>
 
+#include "app/store_notices.h"
 #include "core/store/stored_document.h"
 #include "platform/assets.h"
 #include "ui/screens/gate.h"
@@ -28,6 +29,7 @@ VantroApp::VantroApp(std::unique_ptr<SqliteStore> store)
   window_->setCentralWidget(new ui::Gate(ledger_, translator_));
   window_->resize(kStartSize);
   window_->setMinimumSize(kSmallestSize);
+  notices_ = new StoreNotices(ledger_, translator_, window_.get());
   watchLifecycle();
 }
 
@@ -46,6 +48,7 @@ void VantroApp::start() {
     QMetaObject::invokeMethod(
         this,
         [this, document] {
+          if (document->damage) notices_->showDamage(*document->damage);
           ledger_.adopt(std::move(*document));
           // Entries of recurring rules that came due while the program was closed.
           ledger_.runRecurring();
@@ -68,6 +71,10 @@ void VantroApp::watchLifecycle() {
 
 bool VantroApp::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_.get()) {
+    if (event->type() == QEvent::Close && !mayClose()) {
+      event->ignore();
+      return true;
+    }
     const bool stateChange = event->type() == QEvent::WindowStateChange;
     if (event->type() == QEvent::Hide || (stateChange && window_->isMinimized())) paused();
     if (event->type() == QEvent::Show || (stateChange && !window_->isMinimized())) resumed();
@@ -78,6 +85,12 @@ bool VantroApp::eventFilter(QObject* watched, QEvent* event) {
 void VantroApp::paused() {
   away_ = true;
   ledger_.saveNow();
+}
+
+bool VantroApp::mayClose() {
+  ledger_.saveNow();
+  const SaveStatus saved = store_->flush();
+  return saved.saved() || confirmQuitUnsaved(window_.get(), saved.problem);
 }
 
 void VantroApp::resumed() {

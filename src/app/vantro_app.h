@@ -17,6 +17,8 @@ class QMainWindow;
 
 namespace vk {
 
+class StoreNotices;
+
 class VantroApp : public QObject {
  public:
   explicit VantroApp(std::unique_ptr<SqliteStore> store);
@@ -31,6 +33,7 @@ class VantroApp : public QObject {
   Ledger& ledger() { return ledger_; }
   SqliteStore& store() { return *store_; }
   QMainWindow& window() { return *window_; }
+  StoreNotices& notices() { return *notices_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +44,8 @@ class VantroApp : public QObject {
   void paused();
   // The window came back: write recurring entries that fell due meanwhile.
   void resumed();
+  // The window is asked to close: with changes that could not be saved, the user decides.
+  bool mayClose();
 
   std::unique_ptr<SqliteStore> store_;
   QtClock clock_;
@@ -48,6 +53,7 @@ class VantroApp : public QObject {
   Translator translator_;
   Ledger ledger_;
   std::unique_ptr<QMainWindow> window_;
+  StoreNotices* notices_ = nullptr;  // owned by the window
   std::thread reader_;
   bool away_ = false;
 };

@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "core/base/files.h"
 #include "core/ports/scheduler.h"
@@ -12,6 +11,7 @@
 #include "core/store/sqlite_store.h"
 #include "core/store/stored_document.h"
 #include "support/manual_clock.h"
+#include "support/store_damage.h"
 #include "support/temp_folder.h"
 
 namespace vk {
@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ManualClock;
+using test::middleRecordPage;
+using test::overwritePage;
+using test::StorePage;
 using test::TempFolder;
 
 constexpr int kEntries = 3000;
@@ -37,36 +40,6 @@ void makeShop(const std::string& folder) {
   ledger._changed();
   ledger.saveNow();
   ASSERT_TRUE(store->flush().saved());
-}
-
-struct Page {
-  std::int64_t number = 0;
-  int rows = 0;
-};
-
-// A page in the middle of the records table that holds rows, and how many.
-Page middleRecordPage(const std::string& file) {
-  sqlite3* db = nullptr;
-  sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-  sqlite3_stmt* q = nullptr;
-  sqlite3_prepare_v2(db,
-                     "SELECT pageno, ncell FROM dbstat WHERE name = 'records' AND pagetype = 'leaf'"
-                     " ORDER BY pageno",
-                     -1, &q, nullptr);
-  std::vector<Page> pages;
-  while (sqlite3_step(q) == SQLITE_ROW)
-    pages.push_back({sqlite3_column_int64(q, 0), sqlite3_column_int(q, 1)});
-  sqlite3_finalize(q);
-  sqlite3_close(db);
-  return pages.empty() ? Page{} : pages[pages.size() / 2];
-}
-
-void overwritePage(const std::string& file, std::int64_t page) {
-  constexpr std::int64_t kPageSize = 4096;
-  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-  f.seekp((page - 1) * kPageSize);
-  const std::string junk(kPageSize, '\x5a');
-  f.write(junk.data(), kPageSize);
 }
 
 int keptCopies(const std::string& folder) {
@@ -92,7 +65,7 @@ TEST(DamagedStore, RecoversEveryReadableRowAndKeepsOneCopyOfTheDamagedFile) {
   TempFolder folder;
   makeShop(folder.str());
   const std::string file = folder.file(SqliteStore::kFileName);
-  const Page page = middleRecordPage(file);
+  const StorePage page = middleRecordPage(file);
   ASSERT_GT(page.rows, 0);
   overwritePage(file, page.number);
 
@@ -144,7 +117,7 @@ TEST(DamagedStore, AReaderRecoversTheSameRowsAndChangesNothing) {
   TempFolder folder;
   makeShop(folder.str());
   const std::string file = folder.file(SqliteStore::kFileName);
-  const Page page = middleRecordPage(file);
+  const StorePage page = middleRecordPage(file);
   overwritePage(file, page.number);
   const auto damagedBytes = readFile(file);
 
