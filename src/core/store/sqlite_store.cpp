@@ -568,18 +568,17 @@ int SqliteStore::apply(const DocumentChanges& changes) {
   if (changes.clearRecords) {
     if (const int rc = sql::exec(writer_, "DELETE FROM records"); rc != SQLITE_OK) return rc;
   }
-  // A record's row is found by its uid wherever it is. A new record takes its place in the order
-  // when that is free; if another record's row is there (another program numbered its records
-  // from the same start), it goes after every row instead of over that one.
-  Statement update(writer_, "UPDATE records SET json = ?2 WHERE uid = ?1");
+  // A new record takes its place in the order. A record that has a row gets it written over,
+  // wherever that row is. A new record whose place holds another record's row (another program
+  // numbered its records from the same start) goes after every row instead of over that one.
   Statement insert(writer_,
-                   "INSERT INTO records(seq, uid, json) VALUES(?3, ?1, ?2)"
-                   " ON CONFLICT(seq) DO NOTHING");
+                   "INSERT INTO records(seq, uid, json) VALUES(?3, ?1, ?2) ON CONFLICT DO NOTHING");
+  Statement update(writer_, "UPDATE records SET json = ?2 WHERE uid = ?1");
   Statement append(writer_,
                    "INSERT INTO records(seq, uid, json)"
                    " SELECT IFNULL(MAX(seq), 0) + 1, ?1, ?2 FROM records");
   for (const auto& row : changes.upserts) {
-    for (Statement* attempt : {&update, &insert, &append}) {
+    for (Statement* attempt : {&insert, &update, &append}) {
       attempt->bind(1, row.uid).bind(2, row.json);
       if (attempt == &insert) attempt->bind(3, row.seq);
       if (attempt->run() != SQLITE_DONE) return sqlite3_extended_errcode(writer_);
