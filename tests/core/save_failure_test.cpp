@@ -39,6 +39,14 @@ TEST_F(SaveFailure, IsReportedOnceKeptTriedAgainAndWrittenWhenTheDiskTakesIt) {
   EXPECT_GE(storage.retries, 3);
   EXPECT_EQ(reported, std::vector<SaveProblem>{SaveProblem::DiskFull});
   EXPECT_TRUE(storage.rows.empty());
+  // One attempt per interval, however many saves failed meanwhile.
+  const int before = storage.retries;
+  for (const char* note : {"a", "b", "c"}) {
+    ledger.update(book, {{"note", note}});
+    scheduler.advance(400);
+  }
+  scheduler.advance(5000);
+  EXPECT_EQ(storage.retries, before + 1);
 
   storage.failing = SaveProblem::None;
   scheduler.advance(5000);

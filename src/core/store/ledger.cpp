@@ -156,28 +156,30 @@ void Ledger::saveNow() {
   checkSave();
 }
 
-void Ledger::watchSave(int delayMs) {
-  if (saveWatch_) scheduler_.cancel(*saveWatch_);
-  saveWatch_ = scheduler_.startTimer(delayMs, [this] {
+void Ledger::watchSave(int delayMs, bool retryFirst) {
+  saveWatch_ = scheduler_.startTimer(delayMs, [this, retryFirst] {
     saveWatch_.reset();
+    if (retryFirst) storage_->retry();
     checkSave();
   });
 }
 
 void Ledger::checkSave() {
+  if (saveWatch_) {
+    scheduler_.cancel(*saveWatch_);
+    saveWatch_.reset();
+  }
   const SaveStatus status = storage_->status();
-  if (status.pending) return watchSave(kSaveWatchMs);
+  if (status.pending) {
+    watchSave(kSaveWatchMs, false);
+    return;
+  }
   if (status.problem != saveProblem_) {
     saveProblem_ = status.problem;
     saveObservers_.notify();
   }
-  if (status.problem == SaveProblem::None) return;
   // The storage keeps what failed; it is tried again until it is written.
-  saveWatch_ = scheduler_.startTimer(kSaveRetryMs, [this] {
-    saveWatch_.reset();
-    storage_->retry();
-    watchSave(kSaveWatchMs);
-  });
+  if (status.problem != SaveProblem::None) watchSave(kSaveRetryMs, true);
 }
 
 void Ledger::load() {

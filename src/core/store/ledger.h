@@ -195,7 +195,8 @@ class Ledger {
   void replaceContent(Rec& existing, Rec&& incoming);
   void selectFirstBookIfCurrentGone();
   std::string headJson() const;
-  void watchSave(int delayMs);
+  // Looks at the write in progress after the delay, first trying a failed one again.
+  void watchSave(int delayMs, bool retryFirst);
   void checkSave();
 
   const Clock& clock_;
