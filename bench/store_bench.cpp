@@ -152,12 +152,15 @@ class CountingStorage : public DocumentStorage {
                 std::optional<std::int64_t> seq) override {
     inner_.setAside(what, content, seq);
   }
+  std::optional<StorageDamage> damage() override { return inner_.damage(); }
   void write(DocumentChanges changes) override {
     for (const auto& row : changes.upserts) handedBytes_ += row.json.size();
     if (changes.head) handedBytes_ += changes.head->size();
     inner_.write(std::move(changes));
   }
-  void flush() override { inner_.flush(); }
+  SaveStatus status() override { return inner_.status(); }
+  SaveStatus flush() override { return inner_.flush(); }
+  void retry() override { inner_.retry(); }
 
   std::uint64_t handedBytes() const { return handedBytes_; }
 

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QMainWindow>
 
+#include "app/store_notices.h"
 #include "core/store/stored_document.h"
 #include "platform/assets.h"
 #include "ui/frame/frame.h"
@@ -26,6 +27,7 @@ VantroApp::VantroApp(std::unique_ptr<SqliteStore> store, const Clock* clock)
   setActiveTranslator(&translator_);
   initI18n(assetPath("i18n.json"), store_.get());
   buildWindow();
+  notices_ = new StoreNotices(ledger_, translator_, window_.get());
   watchLifecycle();
 }
 
@@ -57,6 +59,7 @@ void VantroApp::start() {
     QMetaObject::invokeMethod(
         this,
         [this, document] {
+          if (document->damage) notices_->showDamage(*document->damage);
           ledger_.adopt(std::move(*document));
           // Entries of recurring rules that came due while the program was closed.
           ledger_.runRecurring();
@@ -79,6 +82,10 @@ void VantroApp::watchLifecycle() {
 
 bool VantroApp::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_.get()) {
+    if (event->type() == QEvent::Close && !mayClose()) {
+      event->ignore();
+      return true;
+    }
     const bool stateChange = event->type() == QEvent::WindowStateChange;
     if (event->type() == QEvent::Hide || (stateChange && window_->isMinimized())) paused();
     if (event->type() == QEvent::Show || (stateChange && !window_->isMinimized())) resumed();
@@ -92,6 +99,12 @@ void VantroApp::paused() {
   away_ = true;
   lock_.paused();
   ledger_.saveNow();
+}
+
+bool VantroApp::mayClose() {
+  ledger_.saveNow();
+  const SaveStatus saved = store_->flush();
+  return saved.saved() || confirmQuitUnsaved(window_.get(), saved.problem);
 }
 
 void VantroApp::resumed() {

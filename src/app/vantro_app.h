@@ -22,6 +22,7 @@ namespace vk {
 namespace ui {
 class Frame;
 }
+class StoreNotices;
 
 class VantroApp : public QObject {
  public:
@@ -44,6 +45,7 @@ class VantroApp : public QObject {
   QMainWindow& window() { return *window_; }
   // The window's navigator: pages, sheets, dialogs and notices.
   ui::Frame& frame() { return *frame_; }
+  StoreNotices& notices() { return *notices_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +61,8 @@ class VantroApp : public QObject {
   // When nothing was written on coming back, a signed-in user's data is synced here; the sync
   // engine wires itself in at this point (entries written start a sync by themselves).
   void syncAfterResume();
+  // The window is asked to close: with changes that could not be saved, the user decides.
+  bool mayClose();
 
   std::unique_ptr<SqliteStore> store_;
   QtClock systemClock_;
@@ -70,6 +74,7 @@ class VantroApp : public QObject {
   ui::Services services_;
   std::unique_ptr<QMainWindow> window_;
   ui::Frame* frame_ = nullptr;
+  StoreNotices* notices_ = nullptr;  // owned by the window
   std::thread reader_;
   bool away_ = false;
 };

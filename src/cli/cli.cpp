@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/store_session.h"
 #include "core/base/files.h"
 #include "core/ports/clock.h"
-#include "core/ports/scheduler.h"
 #include "core/store/data_folder.h"
 #include "core/store/ledger.h"
-#include "core/store/sqlite_store.h"
 
 namespace vk::cli {
 namespace {
@@ -126,13 +125,14 @@ bool Context::flag(const std::string& name) {
   return true;
 }
 
-Status Context::emit(const std::string& bytes, const std::optional<std::string>& outPath) {
+Status Context::emit(const std::string& bytes, const std::optional<std::string>& outPath,
+                     FileAccess access) {
   if (!outPath || *outPath == "-") {
     out << bytes;
     out.flush();
     return kDone;
   }
-  const std::string problem = writeFileAtomically(*outPath, bytes);
+  const std::string problem = writeFileAtomically(*outPath, bytes, access);
   return problem.empty() ? kDone : fail("Could not write " + *outPath + ": " + problem);
 }
 
@@ -157,15 +157,10 @@ int run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
   }
 
   const std::string folder = globals->data.value_or(defaultDataFolder());
-  auto store = SqliteStore::open(folder, &problem);
-  if (!store) {
-    err << "Could not open the store in " << folder << ": " << problem << '\n';
-    return kFailed;
-  }
   CliClock clock(globals->today);
-  ManualScheduler scheduler;
-  Ledger ledger(clock, scheduler, store.get());
-  ledger.load();
+  const auto session = StoreSession::open(folder, command->name, clock, out, err);
+  if (!session) return kFailed;
+  Ledger& ledger = session->ledger();
 
   const std::optional<std::string> storedCurrent = ledger.cur();
   if (globals->book) {
@@ -177,7 +172,8 @@ int run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
     ledger.selectBook(book->uid);
   }
 
-  Context context{ledger, {globals->rest.begin() + 1, globals->rest.end()}, out, err};
+  Context context{
+      ledger, {globals->rest.begin() + 1, globals->rest.end()}, session->out(), session->err()};
   Status status = command->run(context);
   if (status == kUsage)
     err << "usage: vantro-cli " << command->name << ' ' << command->usage << '\n';
@@ -186,9 +182,7 @@ int run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
   if (globals->book && storedCurrent && ledger.get(*storedCurrent) &&
       !ledger.get(*storedCurrent)->del)
     ledger.selectBook(*storedCurrent);
-  ledger.saveNow();
-  store->flush();
-  return status;
+  return session->finish(status);
 }
 
 }  // namespace vk::cli

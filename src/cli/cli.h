@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/base/files.h"
+
 namespace vk {
 
 class Ledger;
@@ -30,7 +32,8 @@ struct Context {
   bool missingValue = false;
 
   // Writes the bytes to --out PATH, or to standard output when it is absent or "-".
-  Status emit(const std::string& bytes, const std::optional<std::string>& outPath);
+  Status emit(const std::string& bytes, const std::optional<std::string>& outPath,
+              FileAccess access = FileAccess::Usual);
   Status fail(const std::string& message);
 };
 

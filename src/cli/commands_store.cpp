@@ -16,15 +16,15 @@ Status importBackupCommand(Context& c) {
   const auto bytes = readFile(c.args[0]);
   if (!bytes) return c.fail(kUnreadableFile);
   const ImportResult result = c.ledger.importBackup(*bytes);
-  if (result.failed) return c.fail(kUnreadableFile);
-  c.out << "taken " << result.taken << '\n';
-  return kDone;
+  // What was taken before a bad record stays, so a script must learn that the khata changed.
+  if (!result.failed || result.taken > 0) c.out << "taken " << result.taken << '\n';
+  return result.failed ? c.fail(kUnreadableFile) : kDone;
 }
 
 Status backupCommand(Context& c) {
   const auto outPath = c.option("--out");
   if (c.missingValue || !c.args.empty()) return kUsage;
-  return c.emit(c.ledger.backupJson(), outPath);
+  return c.emit(c.ledger.backupJson(), outPath, FileAccess::OwnerOnly);
 }
 
 Status booksCommand(Context& c) {

@@ -61,11 +61,13 @@ TEST(CliStore, BadInputGivesAClearMessageAndStatus) {
     std::vector<std::string> args;
     int status;
     std::string err;
+    std::string out = {};
   };
   const std::vector<Case> cases = {
       {{"import-backup", cli.file("junk.json")}, 1, "That file could not be read.\n"},
       {{"import-backup", cli.file("missing.json")}, 1, "That file could not be read.\n"},
-      {{"import-backup", cli.file("half.json")}, 1, "That file could not be read.\n"},
+      // What came before the bad record was taken, and a script must learn that.
+      {{"import-backup", cli.file("half.json")}, 1, "That file could not be read.\n", "taken 1\n"},
       {{"--book", "Nobody", "books"}, 1, "No book Nobody\n"},
       {{"backup", "--out", cli.file("no/such/folder/b.json")}, 1, ""},
       {{"frobnicate"}, 2, ""},
@@ -76,6 +78,7 @@ TEST(CliStore, BadInputGivesAClearMessageAndStatus) {
   for (const Case& c : cases) {
     const auto result = cli.run(c.args);
     EXPECT_EQ(result.status, c.status) << result.err;
+    EXPECT_EQ(result.out, c.out);
     if (!c.err.empty()) {
       EXPECT_EQ(result.err, c.err);
     }

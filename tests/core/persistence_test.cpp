@@ -11,6 +11,7 @@
 #include "core/base/json.h"
 #include "core/store/sqlite_store.h"
 #include "support/ledger_fixture.h"
+#include "support/temp_folder.h"
 
 namespace vk {
 namespace {
@@ -19,25 +20,7 @@ namespace fs = std::filesystem;
 using test::LedgerFixture;
 using test::ManualClock;
 using test::MemoryStorage;
-
-class TempFolder {
- public:
-  TempFolder() {
-    path_ = fs::temp_directory_path() /
-            ("vk-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~TempFolder() { fs::remove_all(path_); }
-  std::string str() const { return path_.string(); }
-
- private:
-  static int& counter() {
-    static int n = 0;
-    return n;
-  }
-  fs::path path_;
-};
+using test::TempFolder;
 
 class Persistence : public LedgerFixture {};
 
@@ -184,7 +167,7 @@ TEST(SqliteStore, AFileThatIsNoDatabaseIsMovedAsideNotWrittenOver) {
   EXPECT_EQ(store->text("vantro_db_v1"), std::nullopt);
   int asideFiles = 0;
   for (const auto& entry : fs::directory_iterator(folder.str()))
-    if (entry.path().filename().string().find(".unreadable-") != std::string::npos) {
+    if (entry.path().filename().string().find(".damaged-") != std::string::npos) {
       ++asideFiles;
       if (entry.path().extension() != ".sqlite-wal" && entry.path().extension() != ".sqlite-shm") {
         EXPECT_EQ(fs::file_size(entry.path()), 8192u);
@@ -198,9 +181,9 @@ TEST(SqliteStore, SetsAsideRowsItCannotRead) {
   auto store = SqliteStore::open(folder.str());
   DocumentChanges changes;
   changes.upserts.push_back(
-      {1, R"({"k":"book","uid":"b1","book":"b1","ts":1,"data":{"name":"A"}})"});
-  changes.upserts.push_back({2, R"({"k":"party","uid":)"});
-  changes.upserts.push_back({3, R"({"k":"party","uid":"p1","book":"b1","ts":1})"});
+      {1, "b1", R"({"k":"book","uid":"b1","book":"b1","ts":1,"data":{"name":"A"}})"});
+  changes.upserts.push_back({2, "?", R"({"k":"party","uid":)"});
+  changes.upserts.push_back({3, "p1", R"({"k":"party","uid":"p1","book":"b1","ts":1})"});
   store->write(std::move(changes));
   store->flush();
   EXPECT_EQ(readStoredDocument(*store).recs.size(), 2u);

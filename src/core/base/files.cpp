@@ -1,6 +1,7 @@
 #include "core/base/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,13 @@
 #include <sstream>
 
 namespace vk {
+namespace {
+
+constexpr mode_t kOwnerOnlyFile = 0600;
+constexpr mode_t kOwnerOnlyFolder = 0700;
+constexpr mode_t kUsualFile = 0644;  // narrowed by the umask
+
+}  // namespace
 
 std::optional<std::string> readFile(const std::string& path) {
   std::error_code ec;
@@ -22,9 +30,32 @@ std::optional<std::string> readFile(const std::string& path) {
   return std::move(bytes).str();
 }
 
-std::string writeFileAtomically(const std::string& path, std::string_view bytes) {
+int openOwnerOnly(const std::string& path, int flags) {
+  const int fd = ::open(path.c_str(), flags, kOwnerOnlyFile);
+  // The umask may have taken more than asked, or the file may be older than this rule.
+  if (fd >= 0) ::fchmod(fd, kOwnerOnlyFile);
+  return fd;
+}
+
+void restrictToOwner(const std::string& path) {
+  ::chmod(path.c_str(), kOwnerOnlyFile);
+}
+
+std::string makeFolder(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return {};
+  std::filesystem::create_directories(path, ec);
+  if (ec) return ec.message();
+  if (::chmod(path.c_str(), kOwnerOnlyFolder) != 0) return std::strerror(errno);
+  return {};
+}
+
+std::string writeFileAtomically(const std::string& path, std::string_view bytes,
+                                FileAccess access) {
   const std::string temp = path + ".part";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const int flags = O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+  const int fd = access == FileAccess::OwnerOnly ? openOwnerOnly(temp, flags)
+                                                 : ::open(temp.c_str(), flags, kUsualFile);
   if (fd < 0) return std::strerror(errno);
   std::size_t written = 0;
   while (written < bytes.size()) {
@@ -38,8 +69,10 @@ std::string writeFileAtomically(const std::string& path, std::string_view bytes)
     }
     written += std::size_t(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
-    const std::string reason = std::strerror(errno);
+  const bool synced = ::fsync(fd) == 0;
+  const int syncError = errno;
+  if (::close(fd) != 0 || !synced) {
+    const std::string reason = std::strerror(synced ? errno : syncError);
     ::unlink(temp.c_str());
     return reason;
   }

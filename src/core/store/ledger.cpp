@@ -12,6 +12,9 @@ namespace vk {
 namespace {
 
 constexpr int kSaveDelayMs = 400;
+// How often a write in progress is looked at, and how long a failed one waits to be tried again.
+constexpr int kSaveWatchMs = 250;
+constexpr int kSaveRetryMs = 5000;
 
 // The kinds whose records hang on a party through their "party" field.
 bool hangsOnParty(const Rec& rec) {
@@ -25,6 +28,7 @@ Ledger::Ledger(const Clock& clock, Scheduler& scheduler, DocumentStorage* storag
 
 Ledger::~Ledger() {
   if (saveTimer_) scheduler_.cancel(*saveTimer_);
+  if (saveWatch_) scheduler_.cancel(*saveWatch_);
 }
 
 Date Ledger::today() const {
@@ -129,16 +133,16 @@ void Ledger::saveNow() {
   }
   DocumentChanges changes;
   changes.clearRecords = clearRecords_;
-  changes.removals = std::move(removedSeqs_);
+  changes.removals = std::move(removedRows_);
   changes.upserts.reserve(unsavedUids_.size());
   for (const std::string& uid : unsavedUids_) {
     Rec* rec = getMutable(uid);
     if (!rec || !rec->unsaved) continue;
     rec->unsaved = false;
-    changes.upserts.push_back({rec->seq, toJson(*rec, true)});
+    changes.upserts.push_back({rec->seq, rec->uid, toJson(*rec, true)});
   }
   unsavedUids_.clear();
-  removedSeqs_.clear();
+  removedRows_.clear();
   clearRecords_ = false;
   std::string head = headJson();
   if (head != savedHead_) {
@@ -149,6 +153,33 @@ void Ledger::saveNow() {
   if (changes.upserts.empty() && changes.removals.empty() && !changes.head && !changes.clearRecords)
     return;
   storage_->write(std::move(changes));
+  checkSave();
+}
+
+void Ledger::watchSave(int delayMs, bool retryFirst) {
+  saveWatch_ = scheduler_.startTimer(delayMs, [this, retryFirst] {
+    saveWatch_.reset();
+    if (retryFirst) storage_->retry();
+    checkSave();
+  });
+}
+
+void Ledger::checkSave() {
+  if (saveWatch_) {
+    scheduler_.cancel(*saveWatch_);
+    saveWatch_.reset();
+  }
+  const SaveStatus status = storage_->status();
+  if (status.pending) {
+    watchSave(kSaveWatchMs, false);
+    return;
+  }
+  if (status.problem != saveProblem_) {
+    saveProblem_ = status.problem;
+    saveObservers_.notify();
+  }
+  // The storage keeps what failed; it is tried again until it is written.
+  if (status.problem != SaveProblem::None) watchSave(kSaveRetryMs, true);
 }
 
 void Ledger::load() {
@@ -163,7 +194,7 @@ void Ledger::adopt(StoredDocument doc) {
     if (Rec* earlier = getMutable(rec->uid)) {
       // A later record with the same uid replaces the earlier one in its place; its own row
       // goes at the next save.
-      if (rec->seq != 0 && rec->seq != earlier->seq) removedSeqs_.push_back(rec->seq);
+      if (rec->seq != 0 && rec->seq != earlier->seq) removedRows_.push_back({rec->seq, rec->uid});
       replaceContent(*earlier, std::move(*rec));
       markUnsaved(*earlier);
       continue;
@@ -257,7 +288,7 @@ void Ledger::clearAll() {
   byUid_.clear();
   index_.clear();
   unsavedUids_.clear();
-  removedSeqs_.clear();
+  removedRows_.clear();
   clearRecords_ = true;
   shared_ = Object{};
   business_ = Object{};

@@ -15,6 +15,7 @@
 #include "core/base/dates.h"
 #include "core/base/observers.h"
 #include "core/money/currency.h"
+#include "core/ports/document_storage.h"
 #include "core/store/rec.h"
 #include "core/store/record_index.h"
 #include "core/store/stored_document.h"
@@ -23,7 +24,6 @@ namespace vk {
 
 class Clock;
 class Scheduler;
-class DocumentStorage;
 // The khata's figures (khata/party_status.h); the store only keeps their cache.
 struct PartyStatus;
 struct KhataTotals;
@@ -162,8 +162,13 @@ class Ledger {
   // Clears derived data, schedules the save, counts a user edit and tells the observers.
   void _changed(bool edit = true);
   void _saveSoon();
-  // Hands what changed since the last save to the storage.
+  // Hands what changed since the last save to the storage, then watches the write: a failed
+  // write is kept by the storage, tried again every few seconds, and reported by saveProblem().
   void saveNow();
+  // Why the last write did not reach the disk; None once it did.
+  SaveProblem saveProblem() const { return saveProblem_; }
+  // Told when saveProblem() changes.
+  Observers& saveObservers() { return saveObservers_; }
   // Reads the stored document; see adopt() for the second half done on the caller's thread.
   void load();
   void adopt(StoredDocument document);
@@ -190,6 +195,9 @@ class Ledger {
   void replaceContent(Rec& existing, Rec&& incoming);
   void selectFirstBookIfCurrentGone();
   std::string headJson() const;
+  // Looks at the write in progress after the delay, first trying a failed one again.
+  void watchSave(int delayMs, bool retryFirst);
+  void checkSave();
 
   const Clock& clock_;
   Scheduler& scheduler_;
@@ -211,10 +219,12 @@ class Ledger {
   bool ready_ = false;
   std::int64_t edits_ = 0;
   std::optional<std::uint64_t> saveTimer_;
+  std::optional<std::uint64_t> saveWatch_;
+  SaveProblem saveProblem_ = SaveProblem::None;
 
   // What the next save must write besides the records marked unsaved.
   std::vector<std::string> unsavedUids_;
-  std::vector<std::int64_t> removedSeqs_;
+  std::vector<DocumentChanges::Removal> removedRows_;
   bool clearRecords_ = false;
   std::string savedHead_;
 
@@ -224,6 +234,7 @@ class Ledger {
 
   Observers observers_;
   Observers editObservers_;
+  Observers saveObservers_;
 };
 
 // A quantity as screens show it: 12 for whole numbers, else two decimals (2.50).

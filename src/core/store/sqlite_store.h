@@ -1,29 +1,56 @@
 // The preference store on SQLite: one file in the data folder holding the preferences and the
 // record store's document. Saves are written by a worker thread, each in one transaction, so
-// a crash or power cut leaves the last complete save.
+// a crash or power cut leaves the last complete save. One program at a time opens it for
+// writing; any number may read it beside that one.
 #pragma once
 
 #include <condition_variable>
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "core/ports/document_storage.h"
 #include "core/ports/prefs.h"
+#include "core/store/write_lock.h"
 
 struct sqlite3;
 
 namespace vk {
 
+enum class StoreAccess {
+  Write,     // holds the folder's write lock until closed
+  ReadOnly,  // reads the last saved state and writes nothing, not even a table
+};
+
+struct StoreOptions {
+  StoreAccess access = StoreAccess::Write;
+  StoreUser user = StoreUser::Command;  // who holds the write lock, for the others' message
+  int waitForCommandMs = 0;             // how long to wait while a command holds the lock
+  int busyTimeoutMs = 10000;            // how long a write waits for another program's lock
+};
+
+// Why a store could not be opened.
+struct OpenProblem {
+  bool inUse = false;                 // another program holds the write lock
+  StoreUser holder = StoreUser::App;  // that program, when inUse
+  std::string detail;                 // otherwise why the folder or file cannot be used
+};
+
 class SqliteStore : public Prefs, public DocumentStorage {
  public:
-  // Opens or creates the store in the folder (created when missing). A file that is not a
-  // readable database is moved aside under a new name and a fresh store is started. None when
-  // the folder cannot be used at all; the reason goes to `error`.
+  // Opens or creates the store in the folder (created, owner-only, when missing). A file that is
+  // no database is kept aside and a fresh store starts; a damaged one is rebuilt from what can
+  // still be read, and kept aside as it was found. None when the store cannot be used at all.
+  static std::unique_ptr<SqliteStore> open(const std::string& folder, const StoreOptions& options,
+                                           OpenProblem* problem);
+  // For writing, as a command that does not wait.
   static std::unique_ptr<SqliteStore> open(const std::string& folder, std::string* error = nullptr);
   ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
 
   static constexpr const char* kFileName = "vantro.sqlite";
   static constexpr const char* kDocumentKey = "vantro_db_v1";
@@ -38,31 +65,62 @@ class SqliteStore : public Prefs, public DocumentStorage {
   void readRows(const std::function<void(std::int64_t, std::string_view)>& row) override;
   void setAside(std::string_view what, std::string_view content,
                 std::optional<std::int64_t> seq) override;
+  std::optional<StorageDamage> damage() override;
   void write(DocumentChanges changes) override;
-  void flush() override;
+  SaveStatus status() override;
+  SaveStatus flush() override;
+  void retry() override;
 
   // What was set aside so far, oldest first (for rescue and for tests).
   std::vector<std::pair<std::string, std::string>> setAsideItems();
   const std::string& path() const { return path_; }
+  bool readOnly() const { return options_.access == StoreAccess::ReadOnly; }
 
  private:
-  SqliteStore(std::string path, sqlite3* reader, sqlite3* writer);
+  struct PrefRead;
+
+  SqliteStore(std::string path, const StoreOptions& options, std::optional<WriteLock> lock);
+  std::string connect();
+  std::string connectForWriting();
+  std::string connectForReading();
+  // Opens both connections of a store open for writing and prepares the tables; SQLite's code.
+  int openConnections(std::string& error);
+  void disconnect();
+
+  PrefRead readPref(std::string_view key);
+
+  // Damage: noted once; a store open for writing rebuilds itself once from what can be read.
+  bool repairAfter(int rc);
+  bool rebuild();
+  void setAsideWholeFile();
+  std::string keptName() const;
+  void moveJournalsTo(const std::string& kept);
+  bool repairWantedByWriter();
+
   void writerLoop();
-  bool apply(const DocumentChanges& changes);
-  void keepDamagedCopy();
+  int apply(const DocumentChanges& changes);
+  void waitUntilIdle();
 
   std::string path_;
-  sqlite3* reader_;  // the caller's thread: preferences and reading the document
-  sqlite3* writer_;  // the worker thread: saves of the document
+  StoreOptions options_;
+  std::optional<WriteLock> lock_;
 
-  std::mutex mutex_;
+  // Guards the reading connection and the swap of both connections when the file is rebuilt.
+  std::recursive_mutex connection_;
+  sqlite3* reader_ = nullptr;  // the callers' threads: preferences and reading the document
+  sqlite3* writer_ = nullptr;  // the worker thread: saves of the document
+  std::optional<StorageDamage> damage_;
+  bool rebuiltOnce_ = false;
+
+  std::mutex mutex_;  // guards what follows; taken after connection_ when both are needed
   std::condition_variable wake_;
   std::condition_variable idle_;
   std::deque<DocumentChanges> queue_;
-  std::deque<DocumentChanges> failed_;  // kept and tried again with the next save
+  std::deque<DocumentChanges> failed_;  // kept and tried again with the next save or retry
+  SaveProblem problem_ = SaveProblem::None;
+  bool repairWanted_ = false;
   bool busy_ = false;
   bool stopping_ = false;
-  bool damageKept_ = false;
   std::thread worker_;
 };
 

@@ -108,6 +108,8 @@ StoredDocument readStoredDocument(DocumentStorage& storage) {
     rec->seq = seq;
     doc.recs.push_back(std::make_unique<Rec>(std::move(*rec)));
   });
+  if (const auto damage = storage.damage())
+    doc.damage = StoredDocument::Damage{doc.recs.size(), damage->keptAt, damage->rebuilt};
   return doc;
 }
 

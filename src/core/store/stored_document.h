@@ -30,6 +30,13 @@ struct StoredDocument {
   bool rewriteAll = false;
   // The stored head could not be read (or held the records): the next save writes it anew.
   bool rewriteHead = false;
+  // The file was found damaged: what could be read is here, and the user is told.
+  struct Damage {
+    std::size_t recordsRead = 0;
+    std::string keptAt;    // the damaged file as it was found
+    bool rebuilt = false;  // the store goes on in a sound file
+  };
+  std::optional<Damage> damage;
 };
 
 // Reads what can be read. Text that cannot be read is set aside in the storage (kept, never
