@@ -118,7 +118,9 @@ TEST_F(Backup, OddBytesAndNumbersAreMendedNotRefused) {
   Ledger fresh(clock, scheduler, nullptr);
   fresh.load();
   fresh.importBackup(backupOf({kBook, party(R"({"name":"Ravi","limit":1e400})").c_str()}));
-  EXPECT_EQ(fresh.get("p1")->s("limit"), "1e400");
+  const Rec* kept = fresh.get("p1");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->s("limit"), "1e400");
 }
 
 // A record that carries more than a record may (here a hostile number of field names) cannot

@@ -77,6 +77,22 @@ std::string trim(std::string_view s) {
   return std::string(trimmed(s));
 }
 
+std::string squeezed(std::string_view s) {
+  s = trimmed(s);
+  std::string out;
+  out.reserve(s.size());
+  while (!s.empty()) {
+    if (const std::size_t n = whiteSpaceAtStart(s)) {
+      if (out.empty() || out.back() != ' ') out += ' ';
+      s.remove_prefix(n);
+    } else {
+      out += s.front();
+      s.remove_prefix(1);
+    }
+  }
+  return out;
+}
+
 std::string lowerCase(std::string_view s) {
   std::string out;
   out.reserve(s.size());

@@ -12,6 +12,8 @@ namespace vk {
 // byte-order mark), so 12 followed by a no-break space reads as 12.
 std::string_view trimmed(std::string_view s);
 std::string trim(std::string_view s);
+// Trimmed, and every run of white space inside it one blank.
+std::string squeezed(std::string_view s);
 
 // Lower-cases every letter (Unicode simple case mapping): how names are compared for order and
 // matched in searches, so "Éclair" sorts after "éb". Bytes that are not UTF-8 are kept.

@@ -33,10 +33,6 @@ constexpr std::size_t kShortestCity = 3;
 constexpr std::size_t kShortestPhone = 6;
 constexpr std::size_t kLongestBillNo = 16;
 
-bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
@@ -225,18 +221,7 @@ std::string einvoiceMonthFileName(std::string_view sellerGstin, std::string_view
 namespace edoc {
 
 std::string tidy(std::string_view text, std::size_t n) {
-  std::string single;
-  bool gap = false;
-  for (char c : text) {
-    if (isWhiteSpace(c)) {
-      gap = !single.empty();
-      continue;
-    }
-    if (gap) single += ' ';
-    gap = false;
-    single += c;
-  }
-  return firstCharacters(std::move(single), n);
+  return firstCharacters(squeezed(text), n);
 }
 
 std::string portalFileName(std::string_view prefix, std::string_view stem) {
