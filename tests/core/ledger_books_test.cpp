@@ -81,6 +81,13 @@ TEST_F(Books, ListedByNameInLowerCase) {
   EXPECT_EQ(bookNames(), (std::vector<std::string>{"Alpha", "alpha2", "beta"}));
 }
 
+TEST_F(Books, LowerCaseOfAccentedNamesDecidesTheOrderToo) {
+  for (const char* name : {"\u00C9clair Stores", "\u00E9b Traders", "Zed"})
+    ledger.addBook(name, {}, "INR", "business");
+  EXPECT_EQ(bookNames(),
+            (std::vector<std::string>{"Zed", "\u00E9b Traders", "\u00C9clair Stores"}));
+}
+
 TEST_F(Books, DeletingTheCurrentBookSelectsTheFirstRemainingAndUndoSelectsItAgain) {
   const std::string beta = ledger.addBook("beta", {}, "INR", "business");
   const std::string alpha = ledger.addBook("Alpha", {}, "INR", "business");

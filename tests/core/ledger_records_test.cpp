@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 #include "core/base/uid.h"
@@ -82,6 +83,18 @@ TEST_F(Records, TouchRaisesTheTimeStampEvenWhenTheClockStandsStillOrGoesBack) {
   clock.advance(120'000);
   ledger._touch(rec);
   EXPECT_EQ(rec.ts, clock.nowMs());
+}
+
+TEST_F(Records, TouchNeverRunsPastTheLatestTimeStamp) {
+  Rec& rec = *ledger.getMutable(ravi);
+  for (const std::int64_t ts :
+       {kLatestTs - 1, kLatestTs, std::numeric_limits<std::int64_t>::max()}) {
+    rec.ts = ts;
+    ledger._touch(rec);
+    EXPECT_EQ(rec.ts, kLatestTs) << ts;
+  }
+  // A record touched at the latest ts still reads back.
+  EXPECT_TRUE(recFromJson(std::string_view(toJson(rec))));
 }
 
 TEST_F(Records, UpdateMergesFieldsAndIgnoresMissingOrDeletedRecords) {

@@ -84,6 +84,11 @@ TEST_F(Stock, ItemsAreSortedByNameIgnoringCase) {
   std::vector<std::string> names;
   for (const Rec* i : ledger.items()) names.push_back(i->s(keys::name));
   EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "alpha2", "beta"}));
+  // Accented capitals sort with their small letters: Éclair after éb.
+  for (const char* name : {"\u00C9clair", "\u00E9b"}) ledger.addItem({{"name", name}});
+  names.clear();
+  for (const Rec* i : ledger.items()) names.push_back(i->s(keys::name));
+  EXPECT_EQ(names, (std::vector<std::string>{"Alpha", "alpha2", "beta", "\u00E9b", "\u00C9clair"}));
 }
 
 TEST_F(Stock, LowStockAndValue) {

@@ -146,6 +146,7 @@ TEST(EInvoiceText, TidyKeepsWholeCharacters) {
   };
   const Case cases[] = {
       {"  a \n\t b  ", 100, "a b"},
+      {"\u00A0Asha\u00A0\u2003Stores\u3000", 100, "Asha Stores"},  // pasted wide spaces
       {std::string(150, 'x'), 100, std::string(100, 'x')},
       {std::string(60, 'c'), 50, std::string(50, 'c')},
       {"पुणे नगर", 2, "पु"},  // four characters, twelve bytes; the cut falls between characters

@@ -44,15 +44,21 @@ TEST(CsvCell, QuotesOnlyWhatNeedsQuotingAndDefusesFormulas) {
       {"lone\rreturn", "\"lone\rreturn\""},
       {"a,b", "\"a,b\""},
       {"\"", "\"\"\"\""},
-      // A spreadsheet would run these; amounts and other numbers stay as they are.
+      // A spreadsheet would run these; amounts, other numbers and phone numbers stay as they are.
       {"=HYPERLINK(\"http://x\")", "\"'=HYPERLINK(\"\"http://x\"\")\""},
-      {"+91 98450 12345", "'+91 98450 12345"},
       {"@SUM(A1)", "'@SUM(A1)"},
-      {"-2+3", "'-2+3"},
       {"\tcmd", "'\tcmd"},
+      {"+cmd|' /C calc'!A0", "'+cmd|' /C calc'!A0"},
+      {"-2+A1", "'-2+A1"},
+      {"+91 98450 12345 ext", "'+91 98450 12345 ext"},
+      {"- -", "'- -"},
       {"-12.50", "-12.50"},
       {"+5", "+5"},
       {"-1e3", "-1e3"},
+      {"+91 98450 12345", "+91 98450 12345"},
+      {"+91-98450-12345", "+91-98450-12345"},
+      {"+1 (555) 010.4477", "+1 (555) 010.4477"},
+      {"-2+3", "-2+3"},
   };
   for (const auto& [value, cell] : cases) EXPECT_EQ(_csvCell(value), cell) << value;
   EXPECT_EQ(csvLine({"a", "b,c", ""}), "a,\"b,c\",\n");

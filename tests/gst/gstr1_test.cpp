@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "core/base/json.h"
 #include "support/ledger_fixture.h"
 
@@ -251,6 +253,62 @@ TEST_F(Gstr1Test, IgstOnlyFormsKeepTaxChargedAsCgstAndSgst) {
   EXPECT_EQ(result.problems,
             std::vector<std::string>{
                 "INV-0001: Place of supply is another state, but CGST + SGST are charged"});
+}
+
+// Bills left on CGST + SGST although the supply crosses a state border: where their section
+// carries the whole tax as IGST, their HSN rows must carry it the same way, or the return
+// disagrees with itself.
+TEST_F(Gstr1Test, HsnRowsCarryTaxAsTheirSectionDoes) {
+  const Value tv = line("TV", "8528", "pcs", "1", "200000", "18");
+  const Value radio = line("Radio", "8527", "pcs", "1", "10000", "18");
+  struct Case {
+    const char* name;
+    std::function<void()> bills;
+    const char* section;
+    const char* sectionJson;
+    const char* hsnJson;
+  };
+  const Case cases[] = {
+      {"large B2C invoice", [&] { add("sale", "INV-0001", Buyer::Unregistered, {tv}); }, "b2cl",
+       R"([{"pos":"33","inv":[{"inum":"INV-0001","idt":"10-03-2024","val":236000.0,)"
+       R"("itms":[{"num":1,"itm_det":{"txval":200000.0,"rt":18,"iamt":36000.0,"csamt":0}}]}]}])",
+       R"({"hsn_b2c":[{"num":1,"hsn_sc":"8528","desc":"TV","uqc":"NOS","qty":1,"rt":18,)"
+       R"("txval":200000.0,"iamt":36000.0,"camt":0.0,"samt":0.0,"csamt":0}]})"},
+      // An intra-state cash note against the large invoice still goes to cdnur, IGST only. (The
+      // note's number sorts first, so its row is the first.)
+      {"note against it",
+       [&] {
+         add("sale", "INV-0001", Buyer::Unregistered, {tv});
+         add("credit_note", "CN-0001", Buyer::Cash, {radio}, {{"ref", "INV-0001"}, {"pos", "27"}});
+       },
+       "cdnur",
+       R"([{"typ":"B2CL","ntty":"C","nt_num":"CN-0001","nt_dt":"10-03-2024","val":11800.0,)"
+       R"("pos":"27","itms":[{"num":1,"itm_det":{"txval":10000.0,"rt":18,"iamt":1800.0,"csamt":0}}]}])",
+       R"({"hsn_b2c":[{"num":1,"hsn_sc":"8527","desc":"Radio","uqc":"NOS","qty":-1,"rt":18,)"
+       R"("txval":-10000.0,"iamt":-1800.0,"camt":0.0,"samt":0.0,"csamt":0},)"
+       R"({"num":2,"hsn_sc":"8528","desc":"TV","uqc":"NOS","qty":1,"rt":18,)"
+       R"("txval":200000.0,"iamt":36000.0,"camt":0.0,"samt":0.0,"csamt":0}]})"},
+      {"small inter-state sale", [&] { add("sale", "INV-0001", Buyer::Unregistered, {radio}); },
+       "b2cs",
+       R"([{"sply_ty":"INTER","pos":"33","typ":"OE","rt":18,"txval":10000.0,"iamt":1800.0,)"
+       R"("csamt":0}])",
+       R"({"hsn_b2c":[{"num":1,"hsn_sc":"8527","desc":"Radio","uqc":"NOS","qty":1,"rt":18,)"
+       R"("txval":10000.0,"iamt":1800.0,"camt":0.0,"samt":0.0,"csamt":0}]})"},
+      // B2B keeps the tax as charged, in the invoice and in its HSN rows alike.
+      {"registered buyer", [&] { add("sale", "INV-0001", Buyer::Registered, {radio}); }, "b2b",
+       R"([{"ctin":"29KAVER1234K1ZF","inv":[{"inum":"INV-0001","idt":"10-03-2024","val":11800.0,)"
+       R"("pos":"29","rchrg":"N","inv_typ":"R","itms":[{"num":1,"itm_det":{"txval":10000.0,)"
+       R"("rt":18,"iamt":0.0,"camt":900.0,"samt":900.0,"csamt":0}}]}]}])",
+       R"({"hsn_b2b":[{"num":1,"hsn_sc":"8527","desc":"Radio","uqc":"NOS","qty":1,"rt":18,)"
+       R"("txval":10000.0,"iamt":0.0,"camt":900.0,"samt":900.0,"csamt":0}]})"},
+  };
+  for (const Case& c : cases) {
+    newBook();
+    c.bills();
+    const Gstr1 result = march();
+    EXPECT_EQ(member(result, c.section), c.sectionJson) << c.name;
+    EXPECT_EQ(member(result, "hsn"), c.hsnJson) << c.name;
+  }
 }
 
 TEST_F(Gstr1Test, SmallSalesSummedByTypePlaceAndRate) {

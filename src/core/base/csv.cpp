@@ -7,11 +7,18 @@
 namespace vk {
 namespace {
 
+// A phone number as people write it: +91 98765 43210, (022) 2345-6789, 98.76.54.
+bool looksLikePhoneNumber(std::string_view text) {
+  return text.find_first_not_of("+0123456789 -.()") == std::string_view::npos &&
+         text.find_first_of("0123456789") != std::string_view::npos;
+}
+
+// Amounts and phone numbers are data, not formulas, and stay as they are.
 bool runsAsFormula(std::string_view text) {
   if (text.empty() || std::string_view("=+-@\t\r").find(text.front()) == std::string_view::npos)
     return false;
   const auto number = parseDouble(text);
-  return !number || !std::isfinite(*number);  // a negative amount is data, not a formula
+  return (!number || !std::isfinite(*number)) && !looksLikePhoneNumber(text);
 }
 
 // A lone carriage return ends a row in spreadsheet programs too, so it is quoted like a line feed.

@@ -6,15 +6,15 @@
 #include <string_view>
 #include <vector>
 
-namespace vk {
+#include "core/base/utf8_repair.h"  // kUtf8Bom: spreadsheets read a CSV file as UTF-8 only after it
 
-// Spreadsheet programs read a CSV file as UTF-8 only when it starts with this mark.
-inline constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+namespace vk {
 
 // One cell: inside double quotes (inner ones doubled) when it holds a comma, a double quote or a
 // line break, else as it is. Text a spreadsheet would run as a formula (=, +, -, @, tab or
-// carriage return in front, and not a plain number) gets an apostrophe in front, so a party
-// name or note can never run anything on the accountant's machine.
+// carriage return in front) gets an apostrophe in front, so a party name or note can never run
+// anything on the accountant's machine; plain numbers and phone numbers (+, digits, blanks,
+// dashes, dots and parentheses only) are data and stay as stored.
 std::string _csvCell(std::string_view text);
 
 // The cells through _csvCell, joined by commas, ended by a line feed.

@@ -4,11 +4,15 @@
 
 #include <simdjson.h>
 
+#include <optional>
+
+#include "core/base/json.h"
 #include "core/base/value.h"
 
 namespace vk {
 
-Value valueOf(simdjson::dom::element element);
-Object objectOf(simdjson::dom::object object);
+// The element as a value; none when it goes beyond the limits.
+std::optional<Value> readValue(simdjson::dom::element element, const ReadLimits& limits = {});
+std::optional<Object> readObject(simdjson::dom::object object, const ReadLimits& limits = {});
 
 }  // namespace vk

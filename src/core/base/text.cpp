@@ -1,8 +1,12 @@
 #include "core/base/text.h"
 
+#include <utf8proc.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 namespace vk {
 namespace {
@@ -11,19 +15,99 @@ std::int64_t scaleOf(int digits) {
   for (int i = 0; i < digits; ++i) scale *= 10;
   return scale;
 }
-bool isSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+
+// Unicode's White_Space characters, and U+FEFF, which a pasted text often starts with.
+bool isWhiteSpace(utf8proc_int32_t c) {
+  switch (c) {
+    case 0x0009:
+    case 0x000A:
+    case 0x000B:
+    case 0x000C:
+    case 0x000D:
+    case 0x0020:
+    case 0x0085:
+    case 0x00A0:
+    case 0x1680:
+    case 0x2028:
+    case 0x2029:
+    case 0x202F:
+    case 0x205F:
+    case 0x3000:
+    case 0xFEFF:
+      return true;
+    default:
+      return c >= 0x2000 && c <= 0x200A;
+  }
 }
+
+// The code point at the start of the text and its length in bytes; -1 for a malformed sequence.
+std::pair<utf8proc_int32_t, std::size_t> firstCodePoint(std::string_view s) {
+  utf8proc_int32_t c = -1;
+  const auto n = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(s.data()),
+                                  utf8proc_ssize_t(std::min<std::size_t>(s.size(), 4)), &c);
+  return {n > 0 ? c : -1, n > 0 ? std::size_t(n) : 1};
+}
+
+// The length of the white space character the text starts with, 0 when it starts otherwise.
+std::size_t whiteSpaceAtStart(std::string_view s) {
+  const auto lead = static_cast<unsigned char>(s.front());
+  if (lead < 0x80) return isWhiteSpace(lead) ? 1 : 0;
+  const auto [c, length] = firstCodePoint(s);
+  return isWhiteSpace(c) ? length : 0;
+}
+
+// The same for the character the text ends with.
+std::size_t whiteSpaceAtEnd(std::string_view s) {
+  std::size_t start = s.size() - 1;
+  for (int i = 0; i < 3 && start > 0 && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80; ++i)
+    --start;
+  const std::size_t length = whiteSpaceAtStart(s.substr(start));
+  return start + length == s.size() ? length : 0;
+}
+
 }  // namespace
 
 std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+  for (std::size_t n = 0; !s.empty() && (n = whiteSpaceAtStart(s)) != 0;) s.remove_prefix(n);
+  for (std::size_t n = 0; !s.empty() && (n = whiteSpaceAtEnd(s)) != 0;) s.remove_suffix(n);
   return s;
 }
 
 std::string trim(std::string_view s) {
   return std::string(trimmed(s));
+}
+
+std::string squeezed(std::string_view s) {
+  s = trimmed(s);
+  std::string out;
+  out.reserve(s.size());
+  while (!s.empty()) {
+    if (const std::size_t n = whiteSpaceAtStart(s)) {
+      if (out.empty() || out.back() != ' ') out += ' ';
+      s.remove_prefix(n);
+    } else {
+      out += s.front();
+      s.remove_prefix(1);
+    }
+  }
+  return out;
+}
+
+std::string lowerCase(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  while (!s.empty()) {
+    const auto [c, length] = firstCodePoint(s);
+    if (c < 0) {
+      out.append(s.substr(0, length));
+    } else {
+      utf8proc_uint8_t buf[4];
+      const auto n = utf8proc_encode_char(utf8proc_tolower(c), buf);
+      out.append(reinterpret_cast<const char*>(buf), std::size_t(n));
+    }
+    s.remove_prefix(length);
+  }
+  return out;
 }
 
 std::string lowerAscii(std::string_view s) {

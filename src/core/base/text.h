@@ -7,11 +7,18 @@
 
 namespace vk {
 
-// Trims white space (blank, tab, line breaks) at both ends.
+// Trims Unicode white space at both ends: blanks, tabs and line breaks, and the no-break and
+// other wide spaces that text pasted from documents and spreadsheets carries (and a stray
+// byte-order mark), so 12 followed by a no-break space reads as 12.
 std::string_view trimmed(std::string_view s);
 std::string trim(std::string_view s);
+// Trimmed, and every run of white space inside it one blank.
+std::string squeezed(std::string_view s);
 
-// Lower-cases A-Z; other characters are kept.
+// Lower-cases every letter (Unicode simple case mapping): how names are compared for order and
+// matched in searches, so "Éclair" sorts after "éb". Bytes that are not UTF-8 are kept.
+std::string lowerCase(std::string_view s);
+// Lower-cases A-Z only: for codes and keywords that are ASCII by definition.
 std::string lowerAscii(std::string_view s);
 // Upper-cases a-z; other characters are kept.
 std::string upperAscii(std::string_view s);

@@ -1,5 +1,6 @@
 #include "core/base/value.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -21,15 +22,39 @@ class KeyPool {
   static constexpr std::uint32_t kChunkBits = 10;
   static constexpr std::uint32_t kChunkSize = 1u << kChunkBits;
   static constexpr std::uint32_t kMaxChunks = 4096;
+  static_assert(Key::kOutsideShare.names * 4 <= std::size_t{kChunkSize} * kMaxChunks,
+                "names from outside leave most of the pool to the program's own");
 
   KeyPool() { intern(""); }
 
   std::uint32_t intern(std::string_view name) {
     std::lock_guard lock(mutex_);
     if (auto it = ids_.find(name); it != ids_.end()) return it->second;
+    if (count_ >> kChunkBits >= kMaxChunks) throw std::length_error("too many distinct names");
+    return add(name);
+  }
+
+  std::optional<std::uint32_t> internFromOutside(std::string_view name, Key::Share share) {
+    share.names = std::min(share.names, Key::kOutsideShare.names);
+    share.bytes = std::min(share.bytes, Key::kOutsideShare.bytes);
+    std::lock_guard lock(mutex_);
+    if (auto it = ids_.find(name); it != ids_.end()) return it->second;
+    if (outsideNames_ >= share.names || outsideBytes_ > share.bytes ||
+        name.size() > share.bytes - outsideBytes_)
+      return std::nullopt;
+    ++outsideNames_;
+    outsideBytes_ += name.size();
+    return add(name);
+  }
+
+  std::string_view name(std::uint32_t id) const {
+    return chunks_[id >> kChunkBits][id & (kChunkSize - 1)];
+  }
+
+ private:
+  std::uint32_t add(std::string_view name) {
     const std::uint32_t id = count_;
     const std::uint32_t chunk = id >> kChunkBits;
-    if (chunk >= kMaxChunks) throw std::length_error("too many distinct field names");
     if (!chunks_[chunk]) chunks_[chunk] = std::make_unique<std::string[]>(kChunkSize);
     std::string& slot = chunks_[chunk][id & (kChunkSize - 1)];
     slot = std::string(name);
@@ -38,13 +63,10 @@ class KeyPool {
     return id;
   }
 
-  std::string_view name(std::uint32_t id) const {
-    return chunks_[id >> kChunkBits][id & (kChunkSize - 1)];
-  }
-
- private:
   std::mutex mutex_;
   std::uint32_t count_ = 0;
+  std::size_t outsideNames_ = 0;
+  std::size_t outsideBytes_ = 0;
   std::unordered_map<std::string_view, std::uint32_t> ids_;
   std::array<std::unique_ptr<std::string[]>, kMaxChunks> chunks_;
 };
@@ -57,6 +79,14 @@ KeyPool& pool() {
 }  // namespace
 
 Key::Key(std::string_view name) : id_(pool().intern(name)) {}
+
+std::optional<Key> Key::fromOutside(std::string_view name, Share share) {
+  const auto id = pool().internFromOutside(name, share);
+  if (!id) return std::nullopt;
+  Key key;
+  key.id_ = *id;
+  return key;
+}
 
 std::string_view Key::name() const {
   return pool().name(id_);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -18,6 +19,20 @@ class Key {
   Key() = default;
   explicit Key(std::string_view name);
   Key(const char* name) : Key(std::string_view(name)) {}  // NOLINT: keys read best as literals
+  // How many names from outside, and how many bytes of them, the process keeps at most.
+  struct Share {
+    std::size_t names;
+    std::size_t bytes;
+  };
+  static constexpr Share kOutsideShare{std::size_t{1} << 18, std::size_t{32} << 20};
+
+  // A name read from a file or a reply. Names from outside may fill only part of the process's
+  // name pool: once the names from outside reach the share, a name not seen before gives none,
+  // and what carries it cannot be read. So no file, however hostile, can leave the program
+  // without room for its own names, in this run or any later one. Readers of one kind of file
+  // may pass a smaller share, to leave the rest to the others.
+  static std::optional<Key> fromOutside(std::string_view name, Share share = kOutsideShare);
+
   std::string_view name() const;
   std::uint32_t id() const { return id_; }
   friend bool operator==(Key a, Key b) { return a.id_ == b.id_; }

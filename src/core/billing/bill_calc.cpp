@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/base/text.h"
+#include "core/base/wide_sum.h"
 #include "core/i18n/i18n.h"
 #include "core/money/money.h"
 
@@ -142,40 +143,48 @@ LineCalc calcLine(const Object& line, int decimals) {
 
 BillTotals billTotals(const Object& bill, int decimals) {
   BillTotals totals;
-  std::int64_t tax = 0, central = 0;
+  // Sums are kept wide and brought into 64 bits at the end, so a figure that fits is exact.
+  WideSum taxable, tax, central;
+  std::vector<std::pair<WideSum, WideSum>> rateSums;
   const Value* lines = bill.find(kLines);
   if (lines && lines->array()) {
     for (const Value& lineValue : *lines->array()) {
       const Object* line = lineValue.object();
       if (!line) continue;
       const LineCalc calc = calcLine(*line, decimals);
-      totals.taxable += calc.taxable;
+      taxable += calc.taxable;
       tax += calc.tax;
       central += calc.tax / 2;
       auto slot = std::find_if(totals.byRate.begin(), totals.byRate.end(),
                                [&](const auto& entry) { return entry.first == calc.rate; });
-      if (slot == totals.byRate.end())
+      if (slot == totals.byRate.end()) {
         slot = totals.byRate.insert(totals.byRate.end(), {calc.rate, {0, 0}});
-      slot->second.first += calc.taxable;
-      slot->second.second += calc.tax;
+        rateSums.emplace_back();
+      }
+      auto& sums = rateSums[std::size_t(slot - totals.byRate.begin())];
+      sums.first += calc.taxable;
+      sums.second += calc.tax;
     }
   }
+  for (std::size_t i = 0; i < rateSums.size(); ++i)
+    totals.byRate[i].second = {rateSums[i].first.value(), rateSums[i].second.value()};
+  totals.taxable = taxable.value();
   const Value* inter = bill.find(kInter);
   if (inter && inter->isTrue()) {
-    totals.igst = tax;
+    totals.igst = tax.value();
   } else {
-    totals.cgst = central;
-    totals.sgst = tax - central;
+    totals.cgst = central.value();
+    totals.sgst = (tax - central).value();
   }
-  const std::int64_t unrounded = totals.taxable + tax;
+  const WideSum unrounded = taxable + tax;
   const Value* noRound = bill.find(kNoRound);
   if (noRound && noRound->isTrue()) {
-    totals.total = unrounded;
+    totals.total = unrounded.value();
   } else {
     const auto factor = unitFactor(decimals);
-    totals.total = roundToInt(double(unrounded) / double(factor)) * factor;
+    totals.total = clampedProduct(roundToInt(double(unrounded.value()) / double(factor)), factor);
   }
-  totals.roundOff = totals.total - unrounded;
+  totals.roundOff = (WideSum(totals.total) - unrounded).value();
   return totals;
 }
 

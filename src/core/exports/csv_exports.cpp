@@ -11,6 +11,7 @@
 #include "core/base/csv.h"
 #include "core/base/json.h"
 #include "core/base/text.h"
+#include "core/base/wide_sum.h"
 #include "core/billing/bill_calc.h"
 #include "core/khata/party_status.h"
 #include "core/money/money.h"
@@ -59,8 +60,8 @@ struct HsnTotal {
   std::string rate;
   double qty = 0;
   bool qtyRead = false;
-  std::int64_t taxable = 0;
-  std::int64_t tax = 0;
+  WideSum taxable{};
+  WideSum tax{};
 };
 
 // Sales less returns by HSN code and rate, in the order the pairs first occur.
@@ -76,15 +77,16 @@ class HsnSummary {
       total.qty += *qty * sign;
       total.qtyRead = true;
     }
-    total.taxable += taxable * sign;
-    total.tax += tax * sign;
+    total.taxable.add(taxable, sign);
+    total.tax.add(tax, sign);
   }
 
   std::string text(int decimals) const {
     std::string out = "\nHSN summary (sales less returns)\nHSN,GST %,Qty,Taxable,Tax\n";
     for (const HsnTotal& t : totals_)
-      out += csvLine({t.hsn, t.rate, t.qtyRead ? formatDouble(t.qty) : "0",
-                      minorToStr(t.taxable, decimals), minorToStr(t.tax, decimals)});
+      out +=
+          csvLine({t.hsn, t.rate, t.qtyRead ? formatDouble(t.qty) : "0",
+                   minorToStr(t.taxable.value(), decimals), minorToStr(t.tax.value(), decimals)});
     return out;
   }
 
@@ -122,7 +124,9 @@ void writeBillRows(Ledger& ledger, const Rec& bill, int decimals, std::string& o
   const Value* interValue = bill.data.find("inter");
   const bool inter = interValue && interValue->isTrue();
   const Rec* party = partyOf(ledger, bill);
-  const auto amount = [&](std::int64_t minor) { return minorToStr(minor * sign, decimals); };
+  const auto amount = [&](const WideSum& minor) {
+    return minorToStr(WideSum().add(minor, sign).value(), decimals);
+  };
 
   for (const Value& value : *lines->array()) {
     const Object* line = value.object();
@@ -137,7 +141,7 @@ void writeBillRows(Ledger& ledger, const Rec& bill, int decimals, std::string& o
         csvLine({type, bill.s(keys::no), bill.s(keys::date), party ? party->s(keys::name) : "Cash",
                  party ? party->s("gstin") : "", textOf(*line, keys::name), hsn,
                  textOf(*line, keys::qty), amount(calc.taxable), rate, amount(cgst), amount(sgst),
-                 amount(igst), amount(calc.taxable + calc.tax)});
+                 amount(igst), amount(WideSum(calc.taxable) + calc.tax)});
     if (type != "purchase") summary.add(hsn, rate, quantityOf(*line), calc.taxable, calc.tax, sign);
   }
 }

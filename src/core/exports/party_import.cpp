@@ -32,7 +32,7 @@ std::string field(const std::vector<std::string>& fields, std::size_t i) {
 }
 
 std::string partyType(const std::string& typed, bool personalBook) {
-  const std::string type = lowerAscii(trim(typed));
+  const std::string type = lowerCase(trim(typed));
   if (type == "customer" || type == "supplier" || type == "personal") return type;
   return personalBook ? "personal" : "customer";
 }
@@ -52,7 +52,7 @@ std::optional<int> importPartiesCsv(Ledger& ledger, std::string_view bytes) {
   for (std::string_view line : splitLines(text)) {
     const std::vector<std::string> fields = csvSplit(line);
     const std::string name = trim(fields[0]);
-    const bool header = firstLine && lowerAscii(name) == "name";
+    const bool header = firstLine && lowerCase(name) == "name";
     firstLine = false;
     if (name.empty() || header) continue;
     ledger.addParty(name, trim(field(fields, 1)), partyType(field(fields, 2), personalBook), {},

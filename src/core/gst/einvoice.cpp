@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "core/base/text.h"
+#include "core/base/wide_sum.h"
 #include "core/billing/bill_calc.h"
 #include "core/gst/gst_basics.h"
 #include "core/gst/gst_rates.h"
@@ -109,7 +110,7 @@ Object itemOf(const GstLine& g, std::size_t number) {
                 {"Unit", uqcOf(textOf(line, "unit"))},
                 {"UnitPrice", roundedFor(field("ItemList.UnitPrice"), numberOf(line, "rate"))},
                 {"TotAmt", rupees(g.gross)},
-                {"Discount", rupees(g.gross - g.taxable)},
+                {"Discount", rupees(clampedDifference(g.gross, g.taxable))},
                 {"AssAmt", rupees(g.taxable)},
                 {"GstRt", wholeOrDouble(g.rate)},
                 {"IgstAmt", rupees(g.igst)},
@@ -117,7 +118,7 @@ Object itemOf(const GstLine& g, std::size_t number) {
                 {"SgstAmt", rupees(g.sgst)},
                 {"CesRt", 0},
                 {"CesAmt", 0},
-                {"TotItemVal", rupees(g.taxable + g.cgst + g.sgst + g.igst)}};
+                {"TotItemVal", rupees((WideSum(g.taxable) + g.cgst + g.sgst + g.igst).value())}};
 }
 
 Object valueDetails(const BillTotals& totals) {

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "core/base/text.h"
+#include "core/base/wide_sum.h"
 #include "core/billing/bill_calc.h"
 #include "core/gst/einvoice.h"
 #include "core/gst/gst_basics.h"
@@ -234,7 +235,8 @@ Object ewayOf(const Ledger& ledger, const Rec& bill) {
   entry.append("subSupplyType", 1);
   entry.append("subSupplyDesc", "");
   // Without any tax the document is a bill of supply.
-  entry.append("docType", totals.cgst + totals.sgst + totals.igst < 1 ? "BIL" : "INV");
+  entry.append("docType",
+               (WideSum(totals.cgst) + totals.sgst + totals.igst).isPositive() ? "INV" : "BIL");
   entry.append("docNo", bill.s("no"));
   entry.append("docDate", dmy(bill.s("date")));
   entry.append("transType", 1);

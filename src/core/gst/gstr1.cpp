@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <optional>
 #include <unordered_set>
 
 #include "core/base/text.h"
+#include "core/base/wide_sum.h"
 #include "core/billing/bill_calc.h"
 #include "core/gst/gst_basics.h"
 #include "core/gst/gst_rules.h"
@@ -24,21 +24,6 @@ constexpr std::int64_t kLargeB2cPaise = 10'000'000;  // ₹1,00,000.00: only tot
 constexpr std::size_t kMaxSeriesDigits = 18;
 constexpr std::size_t kHsnDescChars = 30;
 constexpr std::size_t kLongestDocumentNo = 16;  // inum, nt_num and the series ends
-
-constexpr std::int64_t kMaxPaise = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kMinPaise = std::numeric_limits<std::int64_t>::min();
-
-// Sums stay at the ends of the range instead of wrapping round, however large a stored line is.
-std::int64_t plus(std::int64_t a, std::int64_t b) {
-  std::int64_t sum = 0;
-  if (!__builtin_add_overflow(a, b, &sum)) return sum;
-  return b > 0 ? kMaxPaise : kMinPaise;
-}
-
-std::int64_t withSign(std::int64_t v, int sign) {
-  if (sign > 0) return v;
-  return v == kMinPaise ? kMaxPaise : -v;
-}
 
 bool isDigit(char c) {
   return c >= '0' && c <= '9';
@@ -86,35 +71,41 @@ Object documentHead(std::string gstin, int year, int month) {
                 {"hash", "hash"}};
 }
 
+// Sums of paise, kept wide so that however large a stored line is, none wraps round.
 struct TaxSums {
-  std::int64_t taxable = 0;
-  std::int64_t igst = 0;
-  std::int64_t cgst = 0;
-  std::int64_t sgst = 0;
+  WideSum taxable;
+  WideSum igst;
+  WideSum cgst;
+  WideSum sgst;
 
-  void add(const GstLine& line, int sign) {
-    taxable = plus(taxable, withSign(line.taxable, sign));
-    igst = plus(igst, withSign(line.igst, sign));
-    cgst = plus(cgst, withSign(line.cgst, sign));
-    sgst = plus(sgst, withSign(line.sgst, sign));
+  // With asIgst the line's whole tax counts as IGST: see carriedAsIgst.
+  void add(const GstLine& line, int sign, bool asIgst = false) {
+    taxable.add(line.taxable, sign);
+    if (asIgst) {
+      igst.add(WideSum(line.igst) + line.cgst + line.sgst, sign);
+      return;
+    }
+    igst.add(line.igst, sign);
+    cgst.add(line.cgst, sign);
+    sgst.add(line.sgst, sign);
   }
 
   // The forms that only know IGST carry the whole tax, so none is lost on a bill that charged
   // CGST + SGST although its place of supply is another state.
-  std::int64_t wholeTax() const { return plus(plus(igst, cgst), sgst); }
+  WideSum wholeTax() const { return igst + cgst + sgst; }
 };
 
 // itm_det of one rate: the full form, or the IGST-only form of large B2C invoices and notes.
 Object taxDetail(double rate, const TaxSums& sums, bool igstOnly) {
   Object detail;
-  detail.append("txval", rupees(sums.taxable));
+  detail.append("txval", rupees(sums.taxable.value()));
   detail.append("rt", wholeOrDouble(rate));
   if (igstOnly) {
-    detail.append("iamt", rupees(sums.wholeTax()));
+    detail.append("iamt", rupees(sums.wholeTax().value()));
   } else {
-    detail.append("iamt", rupees(sums.igst));
-    detail.append("camt", rupees(sums.cgst));
-    detail.append("samt", rupees(sums.sgst));
+    detail.append("iamt", rupees(sums.igst.value()));
+    detail.append("camt", rupees(sums.cgst.value()));
+    detail.append("samt", rupees(sums.sgst.value()));
   }
   detail.append("csamt", 0);
   return detail;
@@ -204,7 +195,7 @@ class B2cSmall {
   };
 
   // Rows that came to nothing (a return that cancels its sale) are left out.
-  static bool kept(const Row& row) { return row.sums.taxable != 0; }
+  static bool kept(const Row& row) { return !row.sums.taxable.isZero(); }
 
   TaxSums& rowFor(bool inter, const std::string& pos, double rate) {
     auto row = std::find_if(rows_.begin(), rows_.end(), [&](const Row& r) {
@@ -219,13 +210,13 @@ class B2cSmall {
                {"pos", row.pos},
                {"typ", "OE"},
                {"rt", wholeOrDouble(row.rate)},
-               {"txval", rupees(row.sums.taxable)}};
+               {"txval", rupees(row.sums.taxable.value())}};
     if (row.inter) {
-      out.append("iamt", rupees(row.sums.wholeTax()));
+      out.append("iamt", rupees(row.sums.wholeTax().value()));
     } else {
-      out.append("iamt", rupees(row.sums.igst));
-      out.append("camt", rupees(row.sums.cgst));
-      out.append("samt", rupees(row.sums.sgst));
+      out.append("iamt", rupees(row.sums.igst.value()));
+      out.append("camt", rupees(row.sums.cgst.value()));
+      out.append("samt", rupees(row.sums.sgst.value()));
     }
     out.append("csamt", 0);
     return out;
@@ -237,7 +228,7 @@ class B2cSmall {
 // Lines summed by HSN code, rate and unit code.
 class HsnTable {
  public:
-  void add(const GstLine& line, int sign) {
+  void add(const GstLine& line, int sign, bool asIgst) {
     const Object& map = *line.line;
     const bool service = isService(map);
     const std::string hsn = textOf(map, "hsn");
@@ -247,7 +238,7 @@ class HsnTable {
     });
     if (row == rows_.end())
       row = rows_.insert(rows_.end(), Row{hsn, textOf(map, "name"), uqc, line.rate, 0.0, {}});
-    row->sums.add(line, sign);
+    row->sums.add(line, sign, asIgst);
     if (!service) row->qty += sign * numberOf(map, "qty");
   }
   std::size_t size() const { return rows_.size(); }
@@ -261,10 +252,10 @@ class HsnTable {
                            {"uqc", row.uqc},
                            {"qty", hsnQuantity(row.qty)},
                            {"rt", wholeOrDouble(row.rate)},
-                           {"txval", rupees(row.sums.taxable)},
-                           {"iamt", rupees(row.sums.igst)},
-                           {"camt", rupees(row.sums.cgst)},
-                           {"samt", rupees(row.sums.sgst)},
+                           {"txval", rupees(row.sums.taxable.value())},
+                           {"iamt", rupees(row.sums.igst.value())},
+                           {"camt", rupees(row.sums.cgst.value())},
+                           {"samt", rupees(row.sums.sgst.value())},
                            {"csamt", 0}});
     }
     return out;
@@ -449,11 +440,20 @@ class Gstr1Builder {
       result_.warnings.push_back({bill.label, std::move(text)});
   }
 
+  // The sections for unregistered buyers that only know IGST (large B2C invoices, the notes
+  // against them, inter-state small B2C rows) carry a bill's whole tax as IGST, even where it
+  // charged CGST + SGST; its HSN rows carry it the same way, so the return agrees with itself.
+  bool carriedAsIgst(const BillFacts& bill) const {
+    if (bill.registered) return false;
+    return isLargeB2c(bill) || (bill.creditNote && againstLargeB2c(bill)) || bill.interState;
+  }
+
   // Puts the bill into the HSN lists, the document series and its section.
   void file(const BillFacts& bill) {
     const int sign = bill.creditNote ? -1 : 1;
     HsnTable& hsn = bill.registered ? hsnB2b_ : hsnB2c_;
-    for (const GstLine& line : bill.lines) hsn.add(line, sign);
+    const bool asIgst = carriedAsIgst(bill);
+    for (const GstLine& line : bill.lines) hsn.add(line, sign, asIgst);
     if (bill.numbered()) (bill.creditNote ? noteSeries_ : saleSeries_).add(bill.no);
     if (bill.registered) {
       fileRegistered(bill);

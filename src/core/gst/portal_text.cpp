@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "core/base/text.h"
+
 namespace vk::edoc {
 namespace {
 
 constexpr std::string_view kDoublePrime = "\u2033";
-
-bool isWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
 
 // A byte that continues a UTF-8 character rather than starting one.
 bool continuesCharacter(char c) {
@@ -33,18 +31,7 @@ std::string firstCharacters(std::string_view text, std::size_t n) {
 }
 
 std::string tidy(std::string_view text, std::size_t n) {
-  std::string single;
-  bool gap = false;
-  for (char c : text) {
-    if (isWhiteSpace(c)) {
-      gap = !single.empty();
-      continue;
-    }
-    if (gap) single += ' ';
-    gap = false;
-    single += c;
-  }
-  return firstCharacters(single, n);
+  return firstCharacters(squeezed(text), n);
 }
 
 std::string withoutQuoteMarks(std::string_view text) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "core/base/text.h"
+#include "core/base/wide_sum.h"
 #include "core/khata/party_status.h"
 #include "core/money/money.h"
 #include "core/store/keys.h"
@@ -51,7 +52,8 @@ std::string Ledger::addParty(std::string_view name, std::string_view phone, std:
   for (const Member& m : extra) data.set(m.key, m.value);
   const std::string uid = _put("party", bookUid, std::move(data)).uid;
   if (openingMinor != 0) {
-    const std::int64_t magnitude = openingMinor < 0 ? -openingMinor : openingMinor;
+    // The most negative amount has no positive twin: it owes as much as the most positive.
+    const std::int64_t magnitude = openingMinor < 0 ? clampedNegation(openingMinor) : openingMinor;
     _put("entry", bookUid,
          {{keys::party, uid},
           {keys::type, openingMinor > 0 ? "gave" : "got"},
@@ -131,7 +133,7 @@ PartyStatus Ledger::_computeStatus(std::string_view party) {
   const Date day = today();
 
   PartyStatus status;
-  std::int64_t paid = 0;
+  WideSum balance, paid;
   std::vector<Credit> credits;
   for (const Rec* entry : entriesOf(party)) {
     const std::int64_t amount = amountOf(*entry);
@@ -145,18 +147,19 @@ PartyStatus Ledger::_computeStatus(std::string_view party) {
         due = date.plusDays(std::int32_t(std::min<std::int64_t>(dueDays, 1'000'000)));
       }
       credits.push_back({date, amount, due});
-      status.balance += amount;
+      balance += amount;
     } else if (type == "got") {
-      status.balance -= amount;
+      balance -= amount;
       paid += amount;
     }
     status.lastDate = date;
   }
+  status.balance = balance.value();
   // Payments settle the oldest credits first, whenever they were made.
   for (Credit& credit : credits) {
-    const std::int64_t settled = std::min(paid, credit.remaining);
+    const std::int64_t settled = std::min(paid.value(), credit.remaining);
     paid -= settled;
-    credit.remaining -= settled;
+    credit.remaining = clampedDifference(credit.remaining, settled);  // a stored amount may be < 0
     if (credit.remaining > 0) {
       status.oldest = credit.date;
       status.due = credit.due;
@@ -168,21 +171,24 @@ PartyStatus Ledger::_computeStatus(std::string_view party) {
 
 KhataTotals Ledger::totals() {
   KhataTotals totals;
+  WideSum toGet, toGive;
   for (const Rec* party : parties()) {
     const std::int64_t balance = status(party->uid).balance;
     if (balance > 0) {
-      totals.toGet += balance;
+      toGet += balance;
       ++totals.partiesToGet;
     } else if (balance < 0) {
-      totals.toGive -= balance;
+      toGive -= balance;
     }
   }
+  totals.toGet = toGet.value();
+  totals.toGive = toGive.value();
   return totals;
 }
 
 std::int64_t Ledger::collected(Date from, Date to) const {
   const std::string f = ymd(from), t = ymd(to);
-  std::int64_t sum = 0;
+  WideSum sum;
   if (!cur_) return 0;
   for (const Rec* entry : index_.ofKind("entry", *cur_)) {
     if (entry->del || entry->s(keys::type) != "got") continue;
@@ -193,11 +199,11 @@ std::int64_t Ledger::collected(Date from, Date to) const {
     if (partyRec && partyRec->s(keys::type) == "supplier") continue;
     if (dateWithin(*entry, f, t)) sum += amountOf(*entry);
   }
-  return sum;
+  return sum.value();
 }
 
 std::array<std::int64_t, 5> Ledger::ageing() {
-  std::array<std::int64_t, 5> buckets{};
+  std::array<WideSum, 5> buckets{};
   const Date day = today();
   for (const Rec* party : parties()) {
     const PartyStatus s = status(party->uid);
@@ -206,7 +212,9 @@ std::array<std::int64_t, 5> Ledger::ageing() {
     const int bucket = days <= 30 ? 0 : days <= 60 ? 1 : days <= 90 ? 2 : days <= 180 ? 3 : 4;
     buckets[std::size_t(bucket)] += s.balance;
   }
-  return buckets;
+  std::array<std::int64_t, 5> sums{};
+  for (std::size_t i = 0; i < buckets.size(); ++i) sums[i] = buckets[i].value();
+  return sums;
 }
 
 std::vector<const Rec*> Ledger::cashEntries() const {
@@ -220,13 +228,16 @@ std::vector<const Rec*> Ledger::cashEntries() const {
 
 std::int64_t Ledger::cashBalance(Date day) const {
   const std::string last = ymd(day);
-  std::int64_t balance = 0;
+  WideSum balance;
   for (const Rec* entry : cashEntries()) {
     if (entry->s(keys::date) > last) continue;
-    const std::int64_t amount = amountOf(*entry);
-    balance += entry->s(keys::type) == "in" ? amount : -amount;
+    if (entry->s(keys::type) == "in") {
+      balance += amountOf(*entry);
+    } else {
+      balance -= amountOf(*entry);
+    }
   }
-  return balance;
+  return balance.value();
 }
 
 }  // namespace vk

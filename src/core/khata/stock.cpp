@@ -5,6 +5,7 @@
 
 #include "core/base/json.h"
 #include "core/base/text.h"
+#include "core/base/wide_sum.h"
 #include "core/money/money.h"
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
@@ -24,7 +25,7 @@ std::string withoutBlanks(std::string_view s) {
 std::vector<const Rec*> Ledger::items() const {
   std::vector<std::pair<std::string, const Rec*>> named;
   for (const Rec* item : currentBookRecords("item"))
-    named.emplace_back(lowerAscii(item->s(keys::name)), item);
+    named.emplace_back(lowerCase(item->s(keys::name)), item);
   std::stable_sort(named.begin(), named.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<const Rec*> sorted;
@@ -74,7 +75,7 @@ double Ledger::stockOnHand(std::string_view itemUid) {
 }
 
 std::int64_t Ledger::stockValue() {
-  std::int64_t value = 0;
+  WideSum value;
   for (const Rec* item : items()) {
     const double onHand = stockOnHand(item->uid);
     if (onHand <= 0) continue;
@@ -83,7 +84,7 @@ std::int64_t Ledger::stockValue() {
     const int decimals = currencyFor(item->book).decimals;
     value += toMinor(double(toMinor(price, decimals)) * onHand, 0);
   }
-  return value;
+  return value.value();
 }
 
 bool Ledger::isLowStock(const Rec& item) {

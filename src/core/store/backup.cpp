@@ -1,8 +1,6 @@
 // Backup files: writing the whole store, and merging a backup back in.
 #include <simdjson.h>
 
-#include <stdexcept>
-
 #include "core/base/json.h"
 #include "core/ports/clock.h"
 #include "core/store/ledger.h"
@@ -25,14 +23,28 @@ std::string Ledger::backupJson() const {
   return out;
 }
 
+namespace {
+
+// The backup's top-level object. A file that does not parse as it is gets a second chance with
+// what other programs and hand edits commonly do to JSON mended (a byte-order mark, a malformed
+// UTF-8 byte, a raw control character, a number beyond every type), so one such byte does not
+// refuse the whole file.
+bool parseBackup(simdjson::dom::parser& parser, std::string_view text,
+                 simdjson::dom::object& object) {
+  simdjson::dom::element root;
+  if (parser.parse(simdjson::padded_string(text)).get(root) != simdjson::SUCCESS &&
+      parser.parse(simdjson::padded_string(mendJsonText(text))).get(root) != simdjson::SUCCESS)
+    return false;
+  return root.get_object().get(object) == simdjson::SUCCESS;
+}
+
+}  // namespace
+
 ImportResult Ledger::importBackup(std::string_view backupText) {
   ImportResult result;
   simdjson::dom::parser parser;
-  simdjson::padded_string padded(backupText);
-  simdjson::dom::element root;
   simdjson::dom::object object;
-  if (parser.parse(padded).get(root) != simdjson::SUCCESS ||
-      root.get_object().get(object) != simdjson::SUCCESS) {
+  if (!parseBackup(parser, backupText, object)) {
     result.failed = true;
     return result;
   }
@@ -46,12 +58,7 @@ ImportResult Ledger::importBackup(std::string_view backupText) {
 
   if (hasRecs) {
     for (auto element : recs) {
-      std::optional<Rec> rec;
-      try {
-        rec = recFromJson(element);
-      } catch (const std::length_error&) {
-        rec.reset();
-      }
+      std::optional<Rec> rec = recFromJson(element);
       if (!rec) {
         result.failed = true;
         break;

@@ -88,7 +88,7 @@ Rec& Ledger::_put(std::string_view kind, std::string_view bookUid, Object data) 
 }
 
 void Ledger::_touch(Rec& rec) {
-  rec.ts = std::max(clock_.nowMs(), rec.ts + 1);
+  rec.ts = touchedTs(rec.ts, clock_.nowMs());
   rec.dirty = true;
   markUnsaved(rec);
   index_.file(rec);

@@ -9,7 +9,7 @@ namespace vk {
 std::vector<const Rec*> Ledger::books() const {
   std::vector<std::pair<std::string, const Rec*>> named;
   forEach([&](const Rec& rec) {
-    if (rec.k == "book" && !rec.del) named.emplace_back(lowerAscii(rec.s("name")), &rec);
+    if (rec.k == "book" && !rec.del) named.emplace_back(lowerCase(rec.s("name")), &rec);
   });
   std::stable_sort(named.begin(), named.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -1,7 +1,7 @@
 #include "core/store/rec.h"
 
+#include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "core/base/json.h"
 #include "core/base/json_simd.h"
@@ -9,22 +9,31 @@
 namespace vk {
 namespace {
 
-std::int64_t truncatedTs(simdjson::dom::element ts) {
+// The number truncated to whole milliseconds; none outside the range a ts may take.
+std::optional<std::int64_t> saneTs(simdjson::dom::element ts) {
   using simdjson::dom::element_type;
   switch (ts.type()) {
-    case element_type::INT64:
-      return ts.get_int64().value_unsafe();
-    case element_type::UINT64:
-      return std::numeric_limits<std::int64_t>::max();
-    default: {
-      const double d = ts.get_double().value_unsafe();
-      constexpr double kLimit = 9.2e18;  // inside the 64-bit range, so the cast is defined
-      return static_cast<std::int64_t>(std::trunc(std::clamp(d, -kLimit, kLimit)));
+    case element_type::INT64: {
+      const std::int64_t v = ts.get_int64().value_unsafe();
+      if (v >= kEarliestTs && v <= kLatestTs) return v;
+      return std::nullopt;
     }
+    case element_type::DOUBLE: {
+      const double d = std::trunc(ts.get_double().value_unsafe());
+      if (d >= double(kEarliestTs) && d <= double(kLatestTs)) return static_cast<std::int64_t>(d);
+      return std::nullopt;
+    }
+    default:
+      return std::nullopt;
   }
 }
 
 }  // namespace
+
+std::int64_t touchedTs(std::int64_t oldTs, std::int64_t now) {
+  const std::int64_t next = oldTs < kLatestTs ? oldTs + 1 : kLatestTs;
+  return std::min(std::max(now, next), kLatestTs);
+}
 
 void writeRecJson(std::string& out, const Rec& rec, bool withDirty) {
   out += "{\"k\":";
@@ -74,8 +83,9 @@ std::optional<Rec> recFromJson(simdjson::dom::element element) {
     rec.book = text;
   }
   if (object["ts"].get(field) == simdjson::SUCCESS && !field.is_null()) {
-    if (!field.is_number()) return std::nullopt;
-    rec.ts = truncatedTs(field);
+    const auto ts = saneTs(field);
+    if (!ts) return std::nullopt;
+    rec.ts = *ts;
   }
   if (object["del"].get(field) == simdjson::SUCCESS)
     rec.del = field.is_bool() && field.get_bool().value_unsafe();
@@ -84,7 +94,9 @@ std::optional<Rec> recFromJson(simdjson::dom::element element) {
   if (object["data"].get(field) == simdjson::SUCCESS && !field.is_null()) {
     simdjson::dom::object data;
     if (field.get_object().get(data) != simdjson::SUCCESS) return std::nullopt;
-    rec.data = objectOf(data);
+    auto read = readObject(data, kRecordLimits);
+    if (!read) return std::nullopt;
+    rec.data = std::move(*read);
   }
   return rec;
 }

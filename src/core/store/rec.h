@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/json.h"
 #include "core/base/value.h"
 
 namespace simdjson::dom {
@@ -40,11 +41,29 @@ struct Rec {
   }
 };
 
+// Time stamps a record can carry: from the epoch to the end of the year 9999 (UTC). A ts beyond
+// them cannot be read, so none comes near the end of the 64-bit range.
+inline constexpr std::int64_t kEarliestTs = 0;
+inline constexpr std::int64_t kLatestTs = 253'402'300'799'999;
+// The ts of a record changed at `now`: later than both the clock and the old ts, by at least one
+// millisecond, but never past kLatestTs.
+std::int64_t touchedTs(std::int64_t oldTs, std::int64_t now);
+
+// What one record read from a file may carry. The program's own records use a few dozen field
+// names of a few letters each; a record beyond these limits cannot be read. Records, however
+// many, fill at most three quarters of the names from outside, so the portal files and replies
+// read after them still find room for theirs.
+inline constexpr ReadLimits kRecordLimits{
+    .maxFieldNames = 1000,
+    .maxFieldNameBytes = 256,
+    .nameShare = {Key::kOutsideShare.names / 4 * 3, Key::kOutsideShare.bytes / 4 * 3}};
+
 // The record's JSON form, keys in the order k, uid, book, ts, del, data, dirty.
 void writeRecJson(std::string& out, const Rec& rec, bool withDirty);
 std::string toJson(const Rec& rec, bool withDirty = true);
 
-// Reads a record; none when "k" or "uid" is not a text, or a field has an impossible type.
+// Reads a record; none when "k" or "uid" is not a text, a field has an impossible type, the ts
+// lies outside kEarliestTs..kLatestTs, or the data go beyond kRecordLimits.
 std::optional<Rec> recFromJson(simdjson::dom::element element);
 std::optional<Rec> recFromJson(std::string_view text);
 
