@@ -4,19 +4,30 @@
 // CLI11. A command states its usage line and summary, declares its options on its own CLI::App,
 // and runs once they are parsed:
 //
-//   struct ExportOptions {
+//   struct ReceiptOptions {
+//     std::string billNo;
+//     std::string paper;
 //     std::optional<std::string> out;
 //   };
-//   void declareExport(CLI::App& app, ExportOptions& o) { addOutOption(app, o.out); }
-//   Status exportCommand(Context& c, const ExportOptions& o) { return c.emit(..., o.out); }
 //
-//   const CommandRegistration kExportCommands{
-//       {.name = "tally",
-//        .usage = "[--out FILE]",
-//        .summary = "Writes the book as a Tally import file",
-//        .order = 150,
-//        .setup = withOptions(declareExport, exportCommand)},
-//       {.name = "books", ..., .setup = withoutOptions(booksCommand)},
+//   void declareReceipt(CLI::App& app, ReceiptOptions& o) {
+//     app.add_option("--bill", o.billNo, "The number of the bill")->required()->type_name("NO");
+//     app.add_option("--paper", o.paper, "The width of the paper in mm")
+//         ->required()
+//         ->check(CLI::IsMember({"58", "80"}))
+//         ->type_name("58|80");
+//     addOutOption(app, o.out);
+//   }
+//
+//   Status receiptCommand(Context& c, const ReceiptOptions& o) { ... return c.emit(bytes, o.out); }
+//
+//   const CommandRegistration kReceiptCommands{
+//       {.name = "escpos",
+//        .usage = "--bill NO --paper 58|80 [--out FILE]",
+//        .summary = "Writes the receipt of a bill as the bytes a thermal printer takes",
+//        .order = 200,
+//        .setup = withOptions(declareReceipt, receiptCommand)},
+//       {.name = "whoami", ..., .setup = withoutOptions(whoamiCommand)},
 //   };
 //
 // The usage line and every parse error (unknown option, missing value, a value of the wrong form,

@@ -27,9 +27,11 @@ class HelpPage : public CLI::Formatter {
     return page;
   }
 
+  // The value's name alone: CLI11 appends what its checks say after a colon.
   std::string make_option_opts(const CLI::Option* option) const override {
     if (option->get_positional() || option->get_type_size() == 0) return {};
-    return " " + option->get_type_name();
+    const std::string name = option->get_type_name();
+    return " " + name.substr(0, name.find(':'));
   }
 
  private:
