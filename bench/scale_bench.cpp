@@ -405,12 +405,12 @@ void registerBenchmarks() {
           ->UseManualTime()
           ->Unit(benchmark::kMillisecond);
     };
-    add("BM_ReadFileRaw", BM_ReadFileRaw)->Iterations(5);
-    add("BM_LoadInNewProcess", BM_LoadInNewProcess)->Iterations(3);
+    add("BM_ReadFileRaw", BM_ReadFileRaw)->Iterations(10);
+    add("BM_LoadInNewProcess", BM_LoadInNewProcess)->Iterations(5);
     add("BM_StatusesAll", BM_StatusesAll)->Iterations(20);
-    add("BM_StatusesAfterEdit", BM_StatusesAfterEdit)->Iterations(200);
-    add("BM_MonthBillTotals", BM_MonthBillTotals)->Iterations(20);
-    add("BM_Gstr1LastMonth", BM_Gstr1LastMonth)->Iterations(10);
+    add("BM_StatusesAfterEdit", BM_StatusesAfterEdit)->Iterations(1000);
+    add("BM_MonthBillTotals", BM_MonthBillTotals)->Iterations(200);
+    add("BM_Gstr1LastMonth", BM_Gstr1LastMonth)->Iterations(20);
   }
 }
 
