@@ -144,11 +144,12 @@ std::string typedRupees(std::int64_t minor) {
 
 class ShopWriter {
  public:
-  ShopWriter(Ledger& ledger, Date lastDay)
+  ShopWriter(Ledger& ledger, Date lastDay, int scale)
       : ledger_(ledger),
         rng_(FiveYearShop::kSeed),
         first_(lastDay.plusDays(-365 * FiveYearShop::kYears)),
-        last_(lastDay) {}
+        last_(lastDay),
+        scale_(scale) {}
 
   GeneratedShop run() {
     writeBook();
@@ -248,11 +249,11 @@ class ShopWriter {
   void writeParties() {
     const Keys& k = keys();
     const Date partiesUntil = first_.plusDays(365 * 4);
-    for (int i = 0; i < FiveYearShop::kParties; ++i) {
+    for (int i = 0; i < FiveYearShop::kParties * scale_; ++i) {
       PartyInfo info;
       // Suppliers are spread through the list rather than bunched at its start.
       constexpr int kEvery = FiveYearShop::kParties / FiveYearShop::kSuppliers;
-      info.supplier = i % kEvery == 0 && i / kEvery < FiveYearShop::kSuppliers;
+      info.supplier = i % kEvery == 0 && i / kEvery < FiveYearShop::kSuppliers * scale_;
       info.since = dayBetween(first_, partiesUntil);
       Object data;
       std::string name = std::string(pick(kFirstNames)) + " " + std::string(pick(kLastNames));
@@ -304,7 +305,7 @@ class ShopWriter {
     static constexpr std::array<double, 5> kPackWeights = {70, 12, 8, 5, 5};
     std::discrete_distribution<int> packUnit(kPackWeights.begin(), kPackWeights.end());
     std::vector<double> popularity;
-    for (int i = 0; i < FiveYearShop::kItems; ++i) {
+    for (int i = 0; i < FiveYearShop::kItems * scale_; ++i) {
       ItemInfo info;
       const std::string_view product =
           kProducts[std::size_t(i) / kBrands.size() % kProducts.size()];
@@ -352,7 +353,7 @@ class ShopWriter {
 
   void planRules() {
     const Keys& k = keys();
-    for (int i = 0; i < FiveYearShop::kRules; ++i) {
+    for (int i = 0; i < FiveYearShop::kRules * scale_; ++i) {
       const PartyInfo& party = customer();
       const bool weekly = i % 4 == 3;
       const bool paused = i % 7 == 6;
@@ -384,7 +385,7 @@ class ShopWriter {
         planned_.push_back({day, std::move(entry)});
       }
     }
-    shop_.rules = FiveYearShop::kRules;
+    shop_.rules = FiveYearShop::kRules * scale_;
   }
 
   static Date nextMonth(Date d) {
@@ -407,7 +408,7 @@ class ShopWriter {
 
   void planHandEntries() {
     const Keys& k = keys();
-    while (int(planned_.size()) < FiveYearShop::kEntries) {
+    while (int(planned_.size()) < FiveYearShop::kEntries * scale_) {
       const Date day = businessDay();
       if (chance(0.12)) {
         planned_.push_back({day, cashEntry(day)});
@@ -459,7 +460,7 @@ class ShopWriter {
   };
 
   void writeBills() {
-    std::vector<Date> days(FiveYearShop::kBills);
+    std::vector<Date> days(std::size_t(FiveYearShop::kBills * scale_));
     for (Date& day : days) day = businessDay();
     std::sort(days.begin(), days.end());
     std::discrete_distribution<int> kindPick({86, 11, 3});
@@ -605,14 +606,14 @@ class ShopWriter {
   // --- Stock ------------------------------------------------------------------------------
   void writeStockMoves() {
     const Keys& k = keys();
-    std::vector<Date> days(FiveYearShop::kStockMoves);
+    std::vector<Date> days(std::size_t(FiveYearShop::kStockMoves * scale_));
     for (Date& day : days) day = businessDay();
     std::sort(days.begin(), days.end());
     for (Date day : days) {
       const bool in = chance(0.7);
       const double qty = in ? double(between(5, 100)) : -double(between(1, 20)) / 2.0;
       Object data;
-      data.append(k.item, items_[std::size_t(between(0, FiveYearShop::kItems - 1))].uid);
+      data.append(k.item, items_[std::size_t(between(0, int(items_.size()) - 1))].uid);
       data.append(k.qty, formatDouble(qty));
       data.append(k.note, in ? "Stock received" : pick(kStockNotes));
       data.append(k.date, ymd(day));
@@ -625,6 +626,7 @@ class ShopWriter {
   std::mt19937_64 rng_;
   const Date first_;
   const Date last_;
+  const int scale_;
   GeneratedShop shop_;
   std::vector<PartyInfo> parties_;
   std::vector<std::size_t> customers_, suppliers_;
@@ -638,8 +640,8 @@ class ShopWriter {
 
 }  // namespace
 
-GeneratedShop generateFiveYearShop(Ledger& ledger, Date lastDay) {
-  return ShopWriter(ledger, lastDay).run();
+GeneratedShop generateFiveYearShop(Ledger& ledger, Date lastDay, int scale) {
+  return ShopWriter(ledger, lastDay, std::max(scale, 1)).run();
 }
 
 }  // namespace vk::bench

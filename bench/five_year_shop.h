@@ -53,6 +53,8 @@ struct GeneratedShop {
 // Writes the five-year shop into the store, its last entries dated lastDay, and makes its book
 // the current one. The records are written straight through _put, announced by one _changed.
 // To have them saved, load the store first (Ledger::load), as the program does at start.
-GeneratedShop generateFiveYearShop(Ledger& ledger, Date lastDay);
+// `scale` multiplies every count of FiveYearShop: a shop that many times as busy over the same
+// five years. Scale 1 is the shop itself, record for record.
+GeneratedShop generateFiveYearShop(Ledger& ledger, Date lastDay, int scale = 1);
 
 }  // namespace vk::bench

@@ -1,8 +1,11 @@
 #include "cli/cli.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iostream>
+#include <variant>
 
+#include "cli/help.h"
 #include "cli/store_session.h"
 #include "core/base/files.h"
 #include "core/ports/clock.h"
@@ -22,58 +25,111 @@ class CliClock : public SystemClock {
   std::optional<Date> today_;
 };
 
+// The options in front of the command.
 struct Globals {
   std::optional<std::string> data;
-  std::optional<Date> today;
+  std::optional<std::string> today;
   std::optional<std::string> book;
-  std::vector<std::string> rest;
 };
 
-std::string usageText() {
-  std::string text = "usage: vantro-cli [--data DIR] [--today YYYY-MM-DD] [--book BOOK] COMMAND";
-  for (const Command& c : commands()) {
-    text += "\n  ";
-    text += c.name;
-    if (*c.usage) {
-      text += ' ';
-      text += c.usage;
-    }
-  }
-  return text;
+// What the command line asked for: the global options and the command with its runner.
+struct Invocation {
+  Globals globals;
+  const Command* command = nullptr;
+  Runner runner;
+};
+
+// How parsing ended when there is nothing to run: help printed, or wrong usage reported.
+struct Answered {
+  Status status;
+};
+
+std::vector<Command>& registry() {
+  static std::vector<Command> all;
+  return all;
 }
 
-// Reads the global options in front of the command; none on wrong usage.
-std::optional<Globals> parseGlobals(const std::vector<std::string>& argv, std::string& problem) {
-  Globals g;
-  std::size_t i = 0;
-  for (; i < argv.size() && argv[i].rfind("--", 0) == 0; i += 2) {
-    const std::string& name = argv[i];
-    if (i + 1 >= argv.size()) {
-      problem = name + " needs a value";
-      return std::nullopt;
-    }
-    const std::string& value = argv[i + 1];
-    if (name == "--data") {
-      g.data = value;
-    } else if (name == "--book") {
-      g.book = value;
-    } else if (name == "--today") {
-      g.today = value.size() == 10 ? parseYmd(value) : std::nullopt;
-      if (!g.today) {
-        problem = "--today wants a date as YYYY-MM-DD";
-        return std::nullopt;
-      }
-    } else {
-      problem = "unknown option " + name;
-      return std::nullopt;
-    }
-  }
-  g.rest.assign(argv.begin() + std::ptrdiff_t(i), argv.end());
-  if (g.rest.empty()) {
-    problem = "no command given";
+// CLI11 takes the arguments last first.
+std::vector<std::string> reversed(std::vector<std::string> args) {
+  std::reverse(args.begin(), args.end());
+  return args;
+}
+
+const Command* findCommand(const std::string& name) {
+  const auto at = std::find_if(commands().begin(), commands().end(),
+                               [&](const Command& c) { return c.name == name; });
+  return at == commands().end() ? nullptr : &*at;
+}
+
+Status programUsageError(std::ostream& err, const std::string& problem) {
+  err << problem << '\n' << programUsage() << '\n';
+  return kUsage;
+}
+
+// Parses the arguments; none when they are to be acted on. Otherwise the status to exit with:
+// done when help was asked for (and printed), wrong usage with the reason in `problem`.
+std::optional<Status> parseOrAnswer(CLI::App& parser, std::vector<std::string> args,
+                                    std::ostream& out, std::string& problem) {
+  try {
+    parser.parse(reversed(std::move(args)));
     return std::nullopt;
+  } catch (const CLI::CallForHelp&) {
+    out << parser.help();
+    return kDone;
+  } catch (const CLI::ParseError& e) {
+    problem = e.what();
+    return kUsage;
   }
+}
+
+// Parses the global options up to the first word that is not one of them; that word and the rest
+// are left in `rest`.
+std::variant<Globals, Answered> parseGlobals(const std::vector<std::string>& argv,
+                                             std::vector<std::string>& rest, std::ostream& out,
+                                             std::ostream& err) {
+  Globals g;
+  CLI::App parser;
+  parser.prefix_command();
+  useProgramHelp(parser);
+  parser.add_option("--data", g.data, "The folder of the store; default $VANTRO_DATA")
+      ->type_name("DIR");
+  asDate(parser.add_option("--today", g.today, "The date that \"today\" means for this run"));
+  parser.add_option("--book", g.book, "The book to work on, by uid or exact name")
+      ->type_name("BOOK");
+  std::string problem;
+  if (const auto answered = parseOrAnswer(parser, argv, out, problem))
+    return Answered{*answered == kUsage ? programUsageError(err, problem) : kDone};
+
+  rest = parser.remaining();
+  if (rest.empty()) return Answered{programUsageError(err, "no command given")};
+  // An option the parser does not know stops it like a command would.
+  if (rest.front().size() > 1 && rest.front().front() == '-')
+    return Answered{programUsageError(err, "unknown option " + rest.front())};
   return g;
+}
+
+// Reads the command line; when it names a command to run, the command and its parsed options.
+std::variant<Invocation, Answered> parseCommandLine(const std::vector<std::string>& argv,
+                                                    std::ostream& out, std::ostream& err) {
+  std::vector<std::string> rest;
+  auto globals = parseGlobals(argv, rest, out, err);
+  if (auto* answered = std::get_if<Answered>(&globals)) return *answered;
+
+  Invocation call;
+  call.globals = std::get<Globals>(globals);
+  call.command = findCommand(rest.front());
+  if (!call.command) return Answered{programUsageError(err, "unknown command " + rest.front())};
+
+  CLI::App parser;
+  useCommandHelp(parser, *call.command);
+  call.runner = call.command->setup(parser);
+  // The usage line says it all; the parser's own words would only repeat it less clearly.
+  std::string problem;
+  if (const auto answered = parseOrAnswer(parser, {rest.begin() + 1, rest.end()}, out, problem)) {
+    if (*answered == kUsage) err << commandUsage(*call.command) << '\n';
+    return Answered{*answered};
+  }
+  return call;
 }
 
 const Rec* findBook(const Ledger& ledger, const std::string& uidOrName) {
@@ -87,13 +143,6 @@ const Rec* findBook(const Ledger& ledger, const std::string& uidOrName) {
 
 }  // namespace
 
-namespace {
-std::vector<Command>& registry() {
-  static std::vector<Command> all;
-  return all;
-}
-}  // namespace
-
 CommandRegistration::CommandRegistration(std::initializer_list<Command> added) {
   auto& all = registry();
   all.insert(all.end(), added);
@@ -105,24 +154,42 @@ const std::vector<Command>& commands() {
   return registry();
 }
 
-std::optional<std::string> Context::option(const std::string& name) {
-  const auto at = std::find(args.begin(), args.end(), name);
-  if (at == args.end()) return std::nullopt;
-  if (at + 1 == args.end()) {
-    missingValue = true;
-    args.erase(at);
-    return std::nullopt;
-  }
-  std::string value = *(at + 1);
-  args.erase(at, at + 2);
-  return value;
+CLI::Option* addOutOption(CLI::App& app, std::optional<std::string>& out) {
+  return app.add_option("--out", out, "Where to write; standard output when absent or -")
+      ->type_name("FILE");
 }
 
-bool Context::flag(const std::string& name) {
-  const auto at = std::find(args.begin(), args.end(), name);
-  if (at == args.end()) return false;
-  args.erase(at);
-  return true;
+void declareOutput(CLI::App& app, OutputOptions& options) {
+  addOutOption(app, options.out);
+}
+
+CLI::Option* addFileArgument(CLI::App& app, std::string& file, const std::string& description) {
+  return app.add_option("FILE", file, description)->required();
+}
+
+std::optional<YearMonth> parseYearMonth(std::string_view text) {
+  if (text.size() != 7 || text[4] != '-') return std::nullopt;
+  const auto digits = [](std::string_view part) {
+    return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (!digits(text.substr(0, 4)) || !digits(text.substr(5, 2))) return std::nullopt;
+  YearMonth m;
+  std::from_chars(text.data(), text.data() + 4, m.year);
+  std::from_chars(text.data() + 5, text.data() + 7, m.month);
+  if (m.month < 1 || m.month > 12) return std::nullopt;
+  return m;
+}
+
+CLI::Option* asMonth(CLI::Option* option) {
+  return option->type_name("YYYY-MM")->check([](const std::string& text) {
+    return parseYearMonth(text) ? std::string() : "wants a month as YYYY-MM";
+  });
+}
+
+CLI::Option* asDate(CLI::Option* option) {
+  return option->type_name("YYYY-MM-DD")->check([](const std::string& text) {
+    return text.size() == 10 && parseYmd(text) ? std::string() : "wants a date as YYYY-MM-DD";
+  });
 }
 
 Status Context::emit(const std::string& bytes, const std::optional<std::string>& outPath,
@@ -142,44 +209,33 @@ Status Context::fail(const std::string& message) {
 }
 
 int run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
-  std::string problem;
-  const auto globals = parseGlobals(argv, problem);
-  if (!globals) {
-    err << problem << '\n' << usageText() << '\n';
-    return kUsage;
-  }
-  const std::string& name = globals->rest.front();
-  const auto command = std::find_if(commands().begin(), commands().end(),
-                                    [&](const Command& c) { return name == c.name; });
-  if (command == commands().end()) {
-    err << "unknown command " << name << '\n' << usageText() << '\n';
-    return kUsage;
-  }
+  auto parsed = parseCommandLine(argv, out, err);
+  if (auto* answered = std::get_if<Answered>(&parsed)) return answered->status;
+  const Invocation& call = std::get<Invocation>(parsed);
+  const Globals& globals = call.globals;
 
-  const std::string folder = globals->data.value_or(defaultDataFolder());
-  CliClock clock(globals->today);
-  const auto session = StoreSession::open(folder, command->name, clock, out, err);
+  const std::string folder = globals.data.value_or(defaultDataFolder());
+  CliClock clock(globals.today ? parseYmd(*globals.today) : std::nullopt);
+  const auto session = StoreSession::open(folder, call.command->name, clock, out, err);
   if (!session) return kFailed;
   Ledger& ledger = session->ledger();
 
   const std::optional<std::string> storedCurrent = ledger.cur();
-  if (globals->book) {
-    const Rec* book = findBook(ledger, *globals->book);
+  if (globals.book) {
+    const Rec* book = findBook(ledger, *globals.book);
     if (!book) {
-      err << "No book " << *globals->book << '\n';
+      err << "No book " << *globals.book << '\n';
       return kFailed;
     }
     ledger.selectBook(book->uid);
   }
 
-  Context context{
-      ledger, {globals->rest.begin() + 1, globals->rest.end()}, session->out(), session->err()};
-  Status status = command->run(context);
-  if (status == kUsage)
-    err << "usage: vantro-cli " << command->name << ' ' << command->usage << '\n';
+  Context context{ledger, session->out(), session->err()};
+  Status status = call.runner(context);
+  if (status == kUsage) err << commandUsage(*call.command) << '\n';
 
   // --book chooses the book for this run only; the application keeps its own choice.
-  if (globals->book && storedCurrent && ledger.get(*storedCurrent) &&
+  if (globals.book && storedCurrent && ledger.get(*storedCurrent) &&
       !ledger.get(*storedCurrent)->del)
     ledger.selectBook(*storedCurrent);
   return session->finish(status);

@@ -41,100 +41,128 @@ const Rec* findParty(Context& c, const std::string& nameOrUid, std::string& prob
   return found;
 }
 
-std::optional<Date> dateOption(Context& c, const std::string& name) {
-  const auto value = c.option(name);
-  if (!value || value->size() != 10) return std::nullopt;
-  return parseYmd(*value);
-}
-
 Status emitPdf(Context& c, const pdf::PdfResult& result, const std::optional<std::string>& out) {
   if (!result.ok()) return c.fail(result.error);
   return c.emit(result.bytes, out);
 }
 
-Status billDocumentCommand(Context& c, std::optional<int> paper) {
-  const auto no = c.option("--bill");
-  const auto out = c.option("--out");
-  if (c.missingValue || !c.args.empty() || !no || trimmed(*no).empty()) return kUsage;
-  const Rec* bill = findBill(c.ledger, trim(*no));
-  if (!bill) return c.fail(replaceAll(t("No bill {no} in this book"), "{no}", trim(*no)));
-  return emitPdf(c,
-                 paper ? receiptPdf(c.ledger, *bill, pdfLabels(), *paper)
-                       : billPdf(c.ledger, *bill, pdfLabels()),
-                 out);
+const Rec* findBillOrSay(Context& c, const std::string& no, Status& status) {
+  const Rec* bill = findBill(c.ledger, trim(no));
+  if (!bill) status = c.fail(replaceAll(t("No bill {no} in this book"), "{no}", trim(no)));
+  return bill;
 }
 
-Status invoiceCommand(Context& c) {
-  return billDocumentCommand(c, std::nullopt);
+// Which document `pdf` makes, and what it needs.
+struct PdfOptions {
+  std::string document;
+  std::string billNo;
+  std::string party;
+  std::string from;
+  std::string to;
+  std::string paper;
+  std::optional<std::string> out;
+};
+
+CLI::Option* addBillOption(CLI::App& app, std::string& billNo) {
+  return app.add_option("--bill", billNo, "The number of the bill")->required()->type_name("NO");
 }
 
-std::optional<int> paperOption(Context& c) {
-  const auto paper = c.option("--paper");
-  if (paper != "58" && paper != "80") return std::nullopt;
-  return std::stoi(*paper);
+CLI::Option* addPaperOption(CLI::App& app, std::string& paper) {
+  return app.add_option("--paper", paper, "The width of the receipt paper in mm")
+      ->required()
+      ->check(CLI::IsMember({"58", "80"}))
+      ->type_name("58|80");
 }
 
-Status receiptCommand(Context& c) {
-  const auto paper = paperOption(c);
-  if (!paper) return kUsage;
-  return billDocumentCommand(c, paper);
+// Each document is a form of its own: `pdf invoice --bill NO`, `pdf report --from D --to D`, ...
+CLI::App* addDocument(CLI::App& app, PdfOptions& o, const std::string& name,
+                      const std::string& description) {
+  CLI::App* form = app.add_subcommand(name, description);
+  form->callback([&o, name] { o.document = name; });
+  addOutOption(*form, o.out);
+  return form;
+}
+
+void declarePdf(CLI::App& app, PdfOptions& o) {
+  app.require_subcommand(1);
+  addBillOption(*addDocument(app, o, "invoice", "The A4 invoice of a bill"), o.billNo);
+  addDocument(app, o, "statement", "A party's account statement")
+      ->add_option("--party", o.party, "The party's exact name or uid")
+      ->required()
+      ->type_name("NAME");
+  CLI::App* report = addDocument(app, o, "report", "The khata report of a period");
+  asDate(report->add_option("--from", o.from, "The first day")->required());
+  asDate(report->add_option("--to", o.to, "The last day")->required());
+  CLI::App* receipt = addDocument(app, o, "receipt", "The receipt of a bill for a thermal printer");
+  addBillOption(*receipt, o.billNo);
+  addPaperOption(*receipt, o.paper);
+}
+
+Status pdfCommand(Context& c, const PdfOptions& o) {
+  const pdf::HeadlessGui gui(true);
+  Status status = kDone;
+  if (o.document == "statement") {
+    std::string problem;
+    const Rec* party = findParty(c, o.party, problem);
+    if (!party) return c.fail(problem);
+    return emitPdf(c, statementPdf(c.ledger, *party, pdfLabels()), o.out);
+  }
+  if (o.document == "report") {
+    const auto from = parseYmd(o.from), to = parseYmd(o.to);
+    if (!from || !to || *to < *from) return kUsage;
+    return emitPdf(c, reportPdf(c.ledger, *from, *to, pdfLabels()), o.out);
+  }
+  if (trimmed(o.billNo).empty()) return kUsage;
+  const Rec* bill = findBillOrSay(c, o.billNo, status);
+  if (!bill) return status;
+  if (o.document == "receipt")
+    return emitPdf(c, receiptPdf(c.ledger, *bill, pdfLabels(), std::stoi(o.paper)), o.out);
+  return emitPdf(c, billPdf(c.ledger, *bill, pdfLabels()), o.out);
+}
+
+struct EscposOptions {
+  std::string billNo;
+  std::string paper;
+  std::optional<std::string> out;
+};
+
+void declareEscpos(CLI::App& app, EscposOptions& o) {
+  addBillOption(app, o.billNo);
+  addPaperOption(app, o.paper);
+  addOutOption(app, o.out);
 }
 
 // The receipt as the byte stream a thermal printer receives: the receipt PDF rasterised for the
 // paper and wrapped in ESC/POS commands.
-Status escposCommand(Context& c) {
-  const auto paper = paperOption(c);
-  const auto no = c.option("--bill");
-  const auto out = c.option("--out");
-  if (c.missingValue || !c.args.empty() || !paper || !no || trimmed(*no).empty()) return kUsage;
-  const Rec* bill = findBill(c.ledger, trim(*no));
-  if (!bill) return c.fail(replaceAll(t("No bill {no} in this book"), "{no}", trim(*no)));
+Status escposCommand(Context& c, const EscposOptions& o) {
+  if (trimmed(o.billNo).empty()) return kUsage;
+  Status status = kDone;
+  const Rec* bill = findBillOrSay(c, o.billNo, status);
+  if (!bill) return status;
+  const int paper = std::stoi(o.paper);
   const pdf::HeadlessGui gui(true);
-  const pdf::PdfResult receipt = receiptPdf(c.ledger, *bill, pdfLabels(), *paper);
+  const pdf::PdfResult receipt = receiptPdf(c.ledger, *bill, pdfLabels(), paper);
   if (!receipt.ok()) return c.fail(receipt.error);
-  const auto stream = pdfToEscPos(QByteArray::fromStdString(receipt.bytes), *paper);
+  const auto stream = pdfToEscPos(QByteArray::fromStdString(receipt.bytes), paper);
   if (!stream) return c.fail(t("Could not turn the receipt into printer dots"));
-  return c.emit(stream->toStdString(), out);
-}
-
-Status statementCommand(Context& c) {
-  const auto name = c.option("--party");
-  const auto out = c.option("--out");
-  if (c.missingValue || !c.args.empty() || !name) return kUsage;
-  std::string problem;
-  const Rec* party = findParty(c, *name, problem);
-  if (!party) return c.fail(problem);
-  return emitPdf(c, statementPdf(c.ledger, *party, pdfLabels()), out);
-}
-
-Status reportCommand(Context& c) {
-  const auto from = dateOption(c, "--from");
-  const auto to = dateOption(c, "--to");
-  const auto out = c.option("--out");
-  if (c.missingValue || !c.args.empty() || !from || !to || *to < *from) return kUsage;
-  return emitPdf(c, reportPdf(c.ledger, *from, *to, pdfLabels()), out);
-}
-
-Status pdfCommand(Context& c) {
-  if (c.args.empty()) return kUsage;
-  const std::string document = c.args.front();
-  c.args.erase(c.args.begin());
-  const pdf::HeadlessGui gui(true);
-  if (document == "invoice") return invoiceCommand(c);
-  if (document == "statement") return statementCommand(c);
-  if (document == "report") return reportCommand(c);
-  if (document == "receipt") return receiptCommand(c);
-  return kUsage;
+  return c.emit(stream->toStdString(), o.out);
 }
 
 }  // namespace
 
 const CommandRegistration kDocumentCommands{
-    {"pdf",
-     "(invoice --bill NO | statement --party NAME | report --from YYYY-MM-DD --to YYYY-MM-DD | "
-     "receipt --bill NO --paper 58|80) [--out FILE]",
-     pdfCommand, 190},
-    {"escpos", "--bill NO --paper 58|80 [--out FILE]", escposCommand, 195},
+    {.name = "pdf",
+     .usage = "(invoice --bill NO | statement --party NAME | report --from YYYY-MM-DD --to "
+              "YYYY-MM-DD | receipt --bill NO --paper 58|80) [--out FILE]",
+     .summary =
+         "Writes a bill's invoice or receipt, a party's statement or a period's report as PDF",
+     .order = 190,
+     .setup = withOptions(declarePdf, pdfCommand)},
+    {.name = "escpos",
+     .usage = "--bill NO --paper 58|80 [--out FILE]",
+     .summary = "Writes a bill's receipt as the bytes a thermal printer takes",
+     .order = 195,
+     .setup = withOptions(declareEscpos, escposCommand)},
 };
 
 }  // namespace vk::cli

@@ -57,12 +57,6 @@ const EDocument kEway{
     "No bill of {month} needs an e-way bill",
 };
 
-bool isMonth(std::string_view text) {
-  if (text.size() != 7 || text[4] != '-') return false;
-  const std::string_view year = text.substr(0, 4), month = text.substr(5, 2);
-  return edoc::isDigits(year) && edoc::isDigits(month) && month >= "01" && month <= "12";
-}
-
 // Bill numbers are typed by people, so two bills may share one: the bill that can have the
 // document wins, then the newest.
 const Rec* findBill(Ledger& ledger, std::string_view no, const EDocument& doc) {
@@ -118,12 +112,23 @@ std::optional<std::string> outputPath(const std::optional<std::string>& out,
   return out;
 }
 
-Status eDocumentCommand(Context& c, const EDocument& doc) {
-  const auto billNo = c.option("--bill");
-  const auto month = c.option("--month");
-  const auto out = c.option("--out");
-  if (c.missingValue || !c.args.empty() || billNo.has_value() == month.has_value()) return kUsage;
-  if ((billNo && trimmed(*billNo).empty()) || (month && !isMonth(*month))) return kUsage;
+struct EDocumentOptions {
+  std::optional<std::string> billNo;
+  std::optional<std::string> month;
+  std::optional<std::string> out;
+};
+
+void declareEDocument(CLI::App& app, EDocumentOptions& o) {
+  auto* bill = app.add_option("--bill", o.billNo, "The number of one bill")->type_name("NO");
+  asMonth(app.add_option("--month", o.month, "Every bill of the month still without one"))
+      ->excludes(bill);
+  addOutOption(app, o.out);
+}
+
+Status eDocumentCommand(Context& c, const EDocument& doc, const EDocumentOptions& o) {
+  const auto& [billNo, month, out] = o;
+  if (!billNo && !month) return kUsage;
+  if (billNo && trimmed(*billNo).empty()) return kUsage;
 
   std::vector<const Rec*> bills;
   std::string fileName;
@@ -143,19 +148,27 @@ Status eDocumentCommand(Context& c, const EDocument& doc) {
   return c.emit(portalJson(doc.file(c.ledger, bills)) + "\n", outputPath(out, fileName));
 }
 
-Status einvoiceCommand(Context& c) {
-  return eDocumentCommand(c, kEinvoice);
+Status einvoiceCommand(Context& c, const EDocumentOptions& o) {
+  return eDocumentCommand(c, kEinvoice, o);
 }
 
-Status ewayCommand(Context& c) {
-  return eDocumentCommand(c, kEway);
+Status ewayCommand(Context& c, const EDocumentOptions& o) {
+  return eDocumentCommand(c, kEway, o);
 }
 
 }  // namespace
 
 const CommandRegistration kEDocumentCommands{
-    {"einvoice", "(--bill NO | --month YYYY-MM) [--out FILE]", einvoiceCommand, 110},
-    {"eway", "(--bill NO | --month YYYY-MM) [--out FILE]", ewayCommand, 120},
+    {.name = "einvoice",
+     .usage = "(--bill NO | --month YYYY-MM) [--out FILE]",
+     .summary = "Writes the e-invoice file of a bill or a month; problems give status 1",
+     .order = 110,
+     .setup = withOptions(declareEDocument, einvoiceCommand)},
+    {.name = "eway",
+     .usage = "(--bill NO | --month YYYY-MM) [--out FILE]",
+     .summary = "Writes the e-way bill file of a bill or a month; problems give status 1",
+     .order = 120,
+     .setup = withOptions(declareEDocument, ewayCommand)},
 };
 
 }  // namespace vk::cli

@@ -15,30 +15,32 @@ constexpr const char* kUnreadableFile = "That file could not be read.";
 
 // A command that writes one export of the book to --out or standard output.
 template <std::string (*Export)(Ledger&)>
-Status exportCommand(Context& c) {
-  const auto outPath = c.option("--out");
-  if (c.missingValue || !c.args.empty()) return kUsage;
-  return c.emit(Export(c.ledger), outPath);
+Status exportCommand(Context& c, const OutputOptions& o) {
+  return c.emit(Export(c.ledger), o.out);
 }
 
-// A date option as YYYY-MM-DD; none when it is absent or not such a date.
-std::optional<std::string> dateOption(Context& c, const std::string& name) {
-  auto value = c.option(name);
-  if (!value || value->size() != 10 || !parseYmd(*value)) return std::nullopt;
-  return value;
+struct PeriodOptions {
+  std::string from;
+  std::string to;
+  std::optional<std::string> out;
+};
+
+void declarePeriod(CLI::App& app, PeriodOptions& o) {
+  asDate(app.add_option("--from", o.from, "The first day"))->required();
+  asDate(app.add_option("--to", o.to, "The last day"))->required();
+  addOutOption(app, o.out);
 }
 
-Status gstRegisterCommand(Context& c) {
-  const auto from = dateOption(c, "--from");
-  const auto to = dateOption(c, "--to");
-  const auto outPath = c.option("--out");
-  if (!from || !to || c.missingValue || !c.args.empty()) return kUsage;
-  return c.emit(gstRegisterCsv(c.ledger, *from, *to), outPath);
+Status gstRegisterCommand(Context& c, const PeriodOptions& o) {
+  return c.emit(gstRegisterCsv(c.ledger, o.from, o.to), o.out);
 }
 
-Status importPartiesCommand(Context& c) {
-  if (c.args.size() != 1) return kUsage;
-  const auto bytes = readFile(c.args[0]);
+void declarePartiesFile(CLI::App& app, FileOptions& o) {
+  addFileArgument(app, o.file, "The CSV file of customers: name, phone, type and opening balance");
+}
+
+Status importPartiesCommand(Context& c, const FileOptions& o) {
+  const auto bytes = readFile(o.file);
   if (!bytes) return c.fail(kUnreadableFile);
   if (!c.ledger.book()) return c.fail("There is no book to import into.");
   const auto added = importPartiesCsv(c.ledger, *bytes);
@@ -50,11 +52,31 @@ Status importPartiesCommand(Context& c) {
 }  // namespace
 
 const CommandRegistration kExportCommands{
-    {"entries-csv", "[--out FILE]", exportCommand<entriesCsv>, 130},
-    {"balances-csv", "[--out FILE]", exportCommand<balancesCsv>, 140},
-    {"tally", "[--out FILE]", exportCommand<tallyXml>, 150},
-    {"gst-register", "--from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]", gstRegisterCommand, 160},
-    {"import-parties", "FILE", importPartiesCommand, 170},
+    {.name = "entries-csv",
+     .usage = "[--out FILE]",
+     .summary = "Writes every entry of the book as a spreadsheet (CSV)",
+     .order = 130,
+     .setup = withOptions(declareOutput, exportCommand<entriesCsv>)},
+    {.name = "balances-csv",
+     .usage = "[--out FILE]",
+     .summary = "Writes the balance of each party as a spreadsheet (CSV)",
+     .order = 140,
+     .setup = withOptions(declareOutput, exportCommand<balancesCsv>)},
+    {.name = "tally",
+     .usage = "[--out FILE]",
+     .summary = "Writes the book as a Tally import file (XML)",
+     .order = 150,
+     .setup = withOptions(declareOutput, exportCommand<tallyXml>)},
+    {.name = "gst-register",
+     .usage = "--from YYYY-MM-DD --to YYYY-MM-DD [--out FILE]",
+     .summary = "Writes the GST register of the bills of a period with its HSN summary (CSV)",
+     .order = 160,
+     .setup = withOptions(declarePeriod, gstRegisterCommand)},
+    {.name = "import-parties",
+     .usage = "FILE",
+     .summary = "Adds the customers of a CSV file to the book; prints \"added N\"",
+     .order = 170,
+     .setup = withOptions(declarePartiesFile, importPartiesCommand)},
 };
 
 }  // namespace vk::cli

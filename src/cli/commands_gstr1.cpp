@@ -13,7 +13,6 @@
 //                                                   question it, though the return can go
 // Problems do not stop the document: the status is 0. A book that is not there gives status 1.
 #include <algorithm>
-#include <charconv>
 #include <ostream>
 
 #include "cli/cli.h"
@@ -25,20 +24,17 @@
 namespace vk::cli {
 namespace {
 
-struct Month {
-  int year = 0;
-  int month = 0;
+struct Gstr1Options {
+  std::string month;
+  bool leaveOutIrn = false;
+  std::optional<std::string> out;
 };
 
-// Exactly YYYY-MM with a month from 01 to 12.
-std::optional<Month> parseMonth(const std::string& text) {
-  if (text.size() != 7 || text[4] != '-') return std::nullopt;
-  Month m;
-  const char* start = text.data();
-  if (std::from_chars(start, start + 4, m.year).ptr != start + 4) return std::nullopt;
-  if (std::from_chars(start + 5, start + 7, m.month).ptr != start + 7) return std::nullopt;
-  if (m.month < 1 || m.month > 12 || text[0] == '-' || text[5] == '-') return std::nullopt;
-  return m;
+void declareGstr1(CLI::App& app, Gstr1Options& o) {
+  asMonth(app.add_option("--month", o.month, "The month of the return"))->required();
+  app.add_flag("--leave-out-irn", o.leaveOutIrn,
+               "Leaves out invoices and credit notes that already have an IRN");
+  addOutOption(app, o.out);
 }
 
 // A line name typed with a line break must not split a message over two lines.
@@ -57,20 +53,15 @@ void printSummary(const Gstr1& result, std::ostream& err) {
     err << "warning: " << oneLine(warning.billNo) << ": " << oneLine(warning.text) << '\n';
 }
 
-Status gstr1Command(Context& c) {
-  const auto monthText = c.option("--month");
-  const bool leaveOutIrn = c.flag("--leave-out-irn");
-  const auto outPath = c.option("--out");
-  if (c.missingValue || !c.args.empty() || !monthText) return kUsage;
-  const auto month = parseMonth(*monthText);
-  if (!month) return kUsage;
+Status gstr1Command(Context& c, const Gstr1Options& o) {
+  const YearMonth month = parseYearMonth(o.month).value_or(YearMonth{});
 
   const std::string book = c.ledger.cur().value_or("");
   const Rec* bookRec = c.ledger.get(book);
   if (!bookRec || bookRec->del) return c.fail(t("Book not found"));
 
-  const Gstr1 result = gstr1(c.ledger, book, month->year, month->month, leaveOutIrn);
-  const Status written = c.emit(portalJson(result.json), outPath);
+  const Gstr1 result = gstr1(c.ledger, book, month.year, month.month, o.leaveOutIrn);
+  const Status written = c.emit(portalJson(result.json), o.out);
   if (written != kDone) return written;
   printSummary(result, c.err);
   return kDone;
@@ -79,7 +70,11 @@ Status gstr1Command(Context& c) {
 }  // namespace
 
 const CommandRegistration kGstr1Commands{
-    {"gstr1", "--month YYYY-MM [--leave-out-irn] [--out FILE]", gstr1Command, 100},
+    {.name = "gstr1",
+     .usage = "--month YYYY-MM [--leave-out-irn] [--out FILE]",
+     .summary = "Writes the GSTR-1 return of a month; counts and problems on standard error",
+     .order = 100,
+     .setup = withOptions(declareGstr1, gstr1Command)},
 };
 
 }  // namespace vk::cli

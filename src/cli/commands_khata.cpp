@@ -15,7 +15,6 @@ std::string dateOrEmpty(const std::optional<Date>& d) {
 }
 
 Status partiesCommand(Context& c) {
-  if (!c.args.empty()) return kUsage;
   Ledger& ledger = c.ledger;
   const int decimals = ledger.currency().decimals;
   c.out << "uid\tname\ttype\tbalance\toldest\tdue\toverdue_days\n";
@@ -29,7 +28,6 @@ Status partiesCommand(Context& c) {
 }
 
 Status stockCommand(Context& c) {
-  if (!c.args.empty()) return kUsage;
   Ledger& ledger = c.ledger;
   c.out << "uid\tname\tunit\ton_hand\tlow\n";
   for (const Rec* item : ledger.items()) {
@@ -42,7 +40,6 @@ Status stockCommand(Context& c) {
 }
 
 Status runRecurringCommand(Context& c) {
-  if (!c.args.empty()) return kUsage;
   c.out << "written " << c.ledger.runRecurring() << '\n';
   return kDone;
 }
@@ -50,9 +47,21 @@ Status runRecurringCommand(Context& c) {
 }  // namespace
 
 const CommandRegistration kKhataCommands{
-    {"parties", "", partiesCommand, 40},
-    {"stock", "", stockCommand, 50},
-    {"run-recurring", "", runRecurringCommand, 60},
+    {.name = "parties",
+     .usage = "",
+     .summary = "Lists the parties with balance, oldest unpaid credit, due date and days overdue",
+     .order = 40,
+     .setup = withoutOptions(partiesCommand)},
+    {.name = "stock",
+     .usage = "",
+     .summary = "Lists the items with stock on hand and low stock; then the stock value",
+     .order = 50,
+     .setup = withoutOptions(stockCommand)},
+    {.name = "run-recurring",
+     .usage = "",
+     .summary = "Writes the entries the recurring rules owe up to today; prints \"written N\"",
+     .order = 60,
+     .setup = withoutOptions(runRecurringCommand)},
 };
 
 }  // namespace vk::cli

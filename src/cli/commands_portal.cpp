@@ -9,9 +9,12 @@
 namespace vk::cli {
 namespace {
 
-Status portalResultsCommand(Context& c) {
-  if (c.args.size() != 1) return kUsage;
-  const auto bytes = readFile(c.args[0]);
+void declareResultsFile(CLI::App& app, FileOptions& o) {
+  addFileArgument(app, o.file, "The result file of the e-invoice or e-way bill portal");
+}
+
+Status portalResultsCommand(Context& c, const FileOptions& o) {
+  const auto bytes = readFile(o.file);
   if (!bytes) return c.fail("That file could not be read.");
   const PortalImportResult result = applyPortalResults(c.ledger, *bytes);
   c.out << "irn " << result.irnBills << '\n' << "ewb " << result.ewbBills << '\n';
@@ -22,7 +25,11 @@ Status portalResultsCommand(Context& c) {
 }  // namespace
 
 const CommandRegistration kPortalCommands{
-    {"portal-results", "FILE", portalResultsCommand, 180},
+    {.name = "portal-results",
+     .usage = "FILE",
+     .summary = "Reads the IRNs and e-way bill numbers of the portals' result file onto the bills",
+     .order = 180,
+     .setup = withOptions(declareResultsFile, portalResultsCommand)},
 };
 
 }  // namespace vk::cli

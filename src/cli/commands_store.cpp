@@ -11,9 +11,12 @@ namespace {
 
 constexpr const char* kUnreadableFile = "That file could not be read.";
 
-Status importBackupCommand(Context& c) {
-  if (c.args.size() != 1) return kUsage;
-  const auto bytes = readFile(c.args[0]);
+void declareBackupFile(CLI::App& app, FileOptions& o) {
+  addFileArgument(app, o.file, "The backup file");
+}
+
+Status importBackupCommand(Context& c, const FileOptions& o) {
+  const auto bytes = readFile(o.file);
   if (!bytes) return c.fail(kUnreadableFile);
   const ImportResult result = c.ledger.importBackup(*bytes);
   // What was taken before a bad record stays, so a script must learn that the khata changed.
@@ -21,14 +24,11 @@ Status importBackupCommand(Context& c) {
   return result.failed ? c.fail(kUnreadableFile) : kDone;
 }
 
-Status backupCommand(Context& c) {
-  const auto outPath = c.option("--out");
-  if (c.missingValue || !c.args.empty()) return kUsage;
-  return c.emit(c.ledger.backupJson(), outPath, FileAccess::OwnerOnly);
+Status backupCommand(Context& c, const OutputOptions& o) {
+  return c.emit(c.ledger.backupJson(), o.out, FileAccess::OwnerOnly);
 }
 
 Status booksCommand(Context& c) {
-  if (!c.args.empty()) return kUsage;
   c.out << "uid\tname\tkind\tcurrency\trole\tcurrent\n";
   for (const Rec* book : c.ledger.books()) {
     c.out << book->uid << '\t' << book->s("name") << '\t' << book->s("kind") << '\t'
@@ -41,9 +41,21 @@ Status booksCommand(Context& c) {
 }  // namespace
 
 const CommandRegistration kStoreCommands{
-    {"import-backup", "FILE", importBackupCommand, 10},
-    {"backup", "[--out FILE]", backupCommand, 20},
-    {"books", "", booksCommand, 30},
+    {.name = "import-backup",
+     .usage = "FILE",
+     .summary = "Merges a backup file into the store; prints \"taken N\"",
+     .order = 10,
+     .setup = withOptions(declareBackupFile, importBackupCommand)},
+    {.name = "backup",
+     .usage = "[--out FILE]",
+     .summary = "Writes a backup file of the whole store",
+     .order = 20,
+     .setup = withOptions(declareOutput, backupCommand)},
+    {.name = "books",
+     .usage = "",
+     .summary = "Lists the books; * marks the current one",
+     .order = 30,
+     .setup = withoutOptions(booksCommand)},
 };
 
 }  // namespace vk::cli
