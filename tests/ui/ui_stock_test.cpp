@@ -364,7 +364,7 @@ class StockTest : public QObject {
     QVERIFY(!top());
     const vk::Rec* added = ledger().itemByBarcode(typed.trimmed().toStdString());
     QVERIFY(added);
-    QCOMPARE(added->s("name"), std::string("Surf Excel 1 Kg"));  // words start in capitals
+    QCOMPARE(added->s("name"), std::string("Surf Excel 1 kg"));  // words start in capitals
     QCOMPARE(added->s("gst"), std::string("0.0"));
     QCOMPARE(added->s("unit"), std::string("pcs"));
   }
@@ -551,8 +551,8 @@ class StockTest : public QObject {
     // Backspace right after a capital, and the letter typed again stays small.
     QTest::keyClicks(name, "i");
     QTest::keyClick(name, Qt::Key_Backspace);
-    QTest::keyClicks(name, "iphone cover");
-    QCOMPARE(name->text(), QString("iphone Cover"));
+    QTest::keyClicks(name, "iphone cover 2 pack");
+    QCOMPARE(name->text(), QString("iphone Cover 2 pack"));  // no capital after a number
   }
 
   void whatEachRoleMayDo_data() {

@@ -28,9 +28,20 @@ namespace vk::ui {
 namespace {
 
 // Capitals at the start of each word of a name, as a phone keyboard gives them: a letter typed
-// where a word begins comes in upper case. Backspace right after such a capital takes it back,
-// and the letter typed in its place stays as typed.
+// where a word begins comes in upper case, except after a number (70 g, 5 kg stay as typed).
+// Backspace right after such a capital takes it back, and the letter typed in its place stays
+// as typed.
 class WordCapitals : public QObject {
+  // Whether a letter at `at` begins a word that takes a capital: one at the start, or after a
+  // blank that does not follow a number.
+  static bool startsWord(const QString& text, int at) {
+    if (at == 0) return true;
+    if (!text.at(at - 1).isSpace()) return false;
+    int before = at - 1;
+    while (before > 0 && text.at(before - 1).isSpace()) --before;
+    return before == 0 || !text.at(before - 1).isDigit();
+  }
+
  public:
   explicit WordCapitals(QLineEdit* field) : QObject(field), field_(field) {
     field->installEventFilter(this);
@@ -50,7 +61,7 @@ class WordCapitals : public QObject {
     const QString text = key->text();
     const bool letter = text.size() == 1 && text.front().isLower() &&
                         !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
-    const bool wordStart = at == 0 || field_->text().at(at - 1).isSpace();
+    const bool wordStart = startsWord(field_->text(), at);
     const bool keep = at == keepAt_;
     capitalAt_ = keepAt_ = -1;
     if (!letter || !wordStart || keep) return false;
@@ -73,6 +84,13 @@ class FittingScrollArea : public QScrollArea {
   QSize sizeHint() const override {
     const QSize content = widget() ? widget()->sizeHint() : QSize();
     return {content.width(), content.height() + 2 * frameWidth()};
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    // The content grew or shrank (an error line came or went): the sheet follows.
+    if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+    return QScrollArea::eventFilter(watched, event);
   }
 };
 

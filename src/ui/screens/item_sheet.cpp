@@ -48,6 +48,8 @@ QPushButton* actionButton(const QString& text, const char* objectName, const cha
   button->setProperty("variant", QString::fromLatin1(variant));
   button->setCursor(Qt::PointingHandCursor);
   if (icon) {
+    // A little room between the symbol and the words.
+    button->setText(QStringLiteral(" ") + text);
     const ColorRole ink = QByteArray(variant) == "primary" ? ColorRole::Window : ColorRole::Text;
     button->setIcon(makeIcon(*icon, color(ink), kButtonIconSize));
     button->setIconSize(QSize(kButtonIconSize, kButtonIconSize));

@@ -16,9 +16,9 @@
 namespace vk::ui {
 namespace {
 
-constexpr int kRowHeight = 76;
+constexpr int kRowHeight = 70;
 constexpr double kRowPaddingX = 10;  // the row delegate's padding around the content
-constexpr double kBadgeSize = 44;
+constexpr double kBadgeSize = 42;
 constexpr double kBadgeIcon = 24;
 constexpr double kBadgeRadius = 12;
 constexpr double kTextGap = 14;
