@@ -295,6 +295,20 @@ class StockTest : public QObject {
     QCOMPARE(names(screen->model()), QStringList{"zeera 100 g"});
   }
 
+  void aHiddenListCatchesUpWhenShownAgain() {
+    openStock();
+    addItem({{"name", "Amul Butter"}});
+    // Another page over the list (the bills tab, say): changes meanwhile are read on return.
+    window->frame->push(new QWidget);
+    QTRY_VERIFY(!screen->isVisible());
+    const std::string uid = addItem({{"name", "Bread"}, {"opening", "6"}});
+    ledger().adjustStock(uid, "", -2);
+    window->frame->pop();
+    QTRY_VERIFY(screen->isVisible());
+    QCOMPARE(names(screen->model()), (QStringList{"Amul Butter", "Bread"}));
+    QCOMPARE(rowText(screen->model(), 1, StockListModel::OnHandRole), QString("4 pcs"));
+  }
+
   void barcodeOpening_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("role");
