@@ -20,7 +20,7 @@ using vk::test::child;
 
 namespace {
 
-struct ItemSpec {
+struct ShopItem {
   const char* name;
   const char* rate;
   const char* buy;
@@ -32,7 +32,7 @@ struct ItemSpec {
   const char* barcode;
 };
 
-const ItemSpec kItems[] = {
+const ShopItem kItems[] = {
     {"Aashirvaad Atta 5 kg", "265", "240", "pcs", "5.0", "1101", "14", "5", "8901725181222"},
     {"Amul Butter 500 g", "275", "262", "pcs", "12.0", "0405", "8", "4", "8901262010016"},
     {"Basmati Rice (loose)", "110", "92", "kg", "0.0", "1006", "150", "25", ""},
@@ -79,18 +79,18 @@ class StockScreenshotTest : public QObject {
     services->ledger.adopt(
         vk::test::documentWith({bookRec("b1", "Sharma General Store", "business", "INR")}, "b1"));
     vk::Ledger& ledger = services->ledger;
-    for (const ItemSpec& spec : kItems) {
-      const std::string uid = ledger.addItem({{"name", spec.name},
-                                              {"rate", spec.rate},
-                                              {"buy", spec.buy},
-                                              {"unit", spec.unit},
-                                              {"gst", spec.gst},
-                                              {"hsn", spec.hsn},
-                                              {"opening", spec.opening},
-                                              {"low", spec.low},
-                                              {"barcode", spec.barcode}});
-      if (spec.name == std::string("Aashirvaad Atta 5 kg")) atta = uid;
-      if (spec.name == std::string("Coca-Cola 750 ml")) cola = uid;
+    for (const ShopItem& stocked : kItems) {
+      const std::string uid = ledger.addItem({{"name", stocked.name},
+                                              {"rate", stocked.rate},
+                                              {"buy", stocked.buy},
+                                              {"unit", stocked.unit},
+                                              {"gst", stocked.gst},
+                                              {"hsn", stocked.hsn},
+                                              {"opening", stocked.opening},
+                                              {"low", stocked.low},
+                                              {"barcode", stocked.barcode}});
+      if (stocked.name == std::string("Aashirvaad Atta 5 kg")) atta = uid;
+      if (stocked.name == std::string("Coca-Cola 750 ml")) cola = uid;
     }
     ledger.saveBill({{"type", "purchase"},
                      {"no", "PUR-0004"},
