@@ -261,6 +261,36 @@ void drawChevronRight(QPainter& p, const QColor& c) {
   p.drawPolyline(QPolygonF({QPointF(9.5, 6), QPointF(15.5, 12), QPointF(9.5, 18)}));
 }
 
+void drawItem(QPainter& p, const QColor& c) {
+  // A parcel seen from above a corner: the lid's edges and the tape down its middle.
+  outline(p, c);
+  p.drawPolygon(QPolygonF({QPointF(12, 2.8), QPointF(20.5, 7.2), QPointF(20.5, 16.8),
+                           QPointF(12, 21.2), QPointF(3.5, 16.8), QPointF(3.5, 7.2)}));
+  p.drawPolyline(QPolygonF({QPointF(3.5, 7.2), QPointF(12, 11.6), QPointF(20.5, 7.2)}));
+  p.drawLine(QPointF(12, 11.6), QPointF(12, 21.2));
+  p.drawLine(QPointF(7.8, 5), QPointF(16.2, 9.4));
+}
+
+void drawTray(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawPolyline(
+      QPolygonF({QPointF(3.5, 14), QPointF(3.5, 20), QPointF(20.5, 20), QPointF(20.5, 14)}));
+}
+
+void drawStockIn(QPainter& p, const QColor& c) {
+  drawTray(p, c);
+  outline(p, c, 2);
+  p.drawLine(QPointF(12, 3.5), QPointF(12, 15.5));
+  p.drawPolyline(QPolygonF({QPointF(7.5, 11), QPointF(12, 15.5), QPointF(16.5, 11)}));
+}
+
+void drawStockOut(QPainter& p, const QColor& c) {
+  drawTray(p, c);
+  outline(p, c, 2);
+  p.drawLine(QPointF(12, 15.5), QPointF(12, 3.5));
+  p.drawPolyline(QPolygonF({QPointF(7.5, 8), QPointF(12, 3.5), QPointF(16.5, 8)}));
+}
+
 using Drawer = void (*)(QPainter&, const QColor&);
 
 Drawer drawerOf(Icon icon) {
@@ -311,6 +341,12 @@ Drawer drawerOf(Icon icon) {
       return drawInbox;
     case Icon::ChevronRight:
       return drawChevronRight;
+    case Icon::Item:
+      return drawItem;
+    case Icon::StockIn:
+      return drawStockIn;
+    case Icon::StockOut:
+      return drawStockOut;
   }
   return drawCheck;
 }

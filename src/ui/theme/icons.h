@@ -33,6 +33,9 @@ enum class Icon {
   CloudDone,  // backed up
   Inbox,      // nothing here yet
   ChevronRight,
+  Item,      // a stock item: a parcel
+  StockIn,   // stock coming in: an arrow down into a tray
+  StockOut,  // stock going out: an arrow up out of a tray
 };
 
 // Draws the symbol into a square of the given side at the painter's origin.
