@@ -25,8 +25,8 @@ inline void openBook(Services& services, const std::string& kind = "business",
                      const std::string& upi = "sharma@okicici") {
   Rec book = bookRec("b1", "Sharma Stores", kind, currency);
   if (!upi.empty()) book.data.set("biz", Object{{"upi", upi}});
-  services.ledger.adopt(documentWith({std::move(book)}, "b1",
-                                     role == "owner" ? Object{} : sharedAs("b1", role)));
+  services.ledger.adopt(
+      documentWith({std::move(book)}, "b1", role == "owner" ? Object{} : sharedAs("b1", role)));
 }
 
 // A party written a moment after the previous one, so "most recent" has an order.
@@ -49,7 +49,8 @@ inline std::string entry(Services& services, const std::string& partyUid, const 
 // The display texts of a model's rows, in order.
 inline QStringList rowTexts(const QAbstractItemModel& model, int role = Qt::DisplayRole) {
   QStringList texts;
-  for (int row = 0; row < model.rowCount(); ++row) texts << model.index(row, 0).data(role).toString();
+  for (int row = 0; row < model.rowCount(); ++row)
+    texts << model.index(row, 0).data(role).toString();
   return texts;
 }
 

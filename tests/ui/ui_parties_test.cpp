@@ -39,8 +39,10 @@ class PartiesTest : public QObject {
   //   Deepa            no type, no entries, written last
   void openShop() {
     vk::test::openBook(*services);
-    const auto asha = party(*services, "Asha Traders", "9876543210", "customer", {{"limit", "1000"}});
-    const auto ravi = party(*services, "Ravi Kumar", "91234 56789", "customer", {{"due_days", "7"}});
+    const auto asha =
+        party(*services, "Asha Traders", "9876543210", "customer", {{"limit", "1000"}});
+    const auto ravi =
+        party(*services, "Ravi Kumar", "91234 56789", "customer", {{"due_days", "7"}});
     const auto bharat = party(*services, "Bharat Supplies", "", "supplier");
     const auto chetan = party(*services, "Chetan", "", "customer", {{"limit", "1000"}});
     entry(*services, asha, "gave", 80000, day(2024, 3, 1));
@@ -134,7 +136,8 @@ class PartiesTest : public QObject {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("shown");
     QTest::newRow("name, lower case") << "ravi" << QStringList{"Ravi Kumar"};
-    QTest::newRow("name, upper case, blanks trimmed") << "  TRADERS " << QStringList{"Asha Traders"};
+    QTest::newRow("name, upper case, blanks trimmed")
+        << "  TRADERS " << QStringList{"Asha Traders"};
     QTest::newRow("digits of a phone") << "98765" << QStringList{"Asha Traders"};
     QTest::newRow("the phone as typed, blank included") << "91234 5" << QStringList{"Ravi Kumar"};
     QTest::newRow("phone without its blank does not match") << "912345" << QStringList{};
@@ -162,7 +165,8 @@ class PartiesTest : public QObject {
     // A limit of 1000 with a balance of exactly 1000 is not over it; 1000.01 is.
     QCOMPARE(roleOf("Asha Traders", PartiesModel::OverLimitRole).toBool(), false);
     QCOMPARE(roleOf("Chetan", PartiesModel::OverLimitRole).toBool(), true);
-    QCOMPARE(roleOf("Ravi Kumar", PartiesModel::OverdueRole).toString(), QString("Overdue 41 days"));
+    QCOMPARE(roleOf("Ravi Kumar", PartiesModel::OverdueRole).toString(),
+             QString("Overdue 41 days"));
     QCOMPARE(roleOf("Chetan", PartiesModel::OverdueRole).toString(), QString());
     QCOMPARE(roleOf("Bharat Supplies", PartiesModel::SubtitleRole).toString(),
              QString("Supplier · 15 Mar 2024"));

@@ -21,7 +21,7 @@ namespace vk::ui {
 struct NoticeAction {
   QString label;  // translated, e.g. tq("Undo")
   std::function<void()> run;
-  QKeySequence shortcut = {};  // works while the notice shows
+  QKeySequence shortcut = {};   // works while the notice shows
   bool untilDismissed = false;  // stays, with a close button, until pressed or replaced
 };
 

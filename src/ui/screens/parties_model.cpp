@@ -77,9 +77,8 @@ std::vector<int> selectParties(const std::vector<PartyFigures>& all, const Party
                        }));
       break;
     case PartySort::Name:
-      std::stable_sort(shown.begin(), shown.end(), by([](const auto& a, const auto& b) {
-                         return a.lowerName < b.lowerName;
-                       }));
+      std::stable_sort(shown.begin(), shown.end(),
+                       by([](const auto& a, const auto& b) { return a.lowerName < b.lowerName; }));
       break;
   }
   return shown;
@@ -163,8 +162,8 @@ QVariant PartiesModel::data(const QModelIndex& index, int role) const {
     case UidRole:
       return qs(party.rec->uid);
     case SubtitleRole: {
-      const std::string last = party.lastDate ? dayLabel(ymd(*party.lastDate), ledger_.today())
-                                              : t("No entries yet");
+      const std::string last =
+          party.lastDate ? dayLabel(ymd(*party.lastDate), ledger_.today()) : t("No entries yet");
       return qs(joinDots({party.supplier ? t("Supplier") : std::string(), last}));
     }
     case OverdueRole:
@@ -263,15 +262,15 @@ void PartyRowDelegate::paintRow(QPainter& painter, const Row& row, const QModelI
     badgesWidth += QFontMetricsF(badgeFont).horizontalAdvance(badge.text) + 2 * kBadgePadX + 6;
   const QFont titleFont = ui::font(TextStyle::Heading);
   const double nameRoom = std::max(40.0, textRight - textLeft - badgesWidth);
-  const QString shownName =
-      QFontMetricsF(titleFont).elidedText(name, Qt::ElideRight, nameRoom);
+  const QString shownName = QFontMetricsF(titleFont).elidedText(name, Qt::ElideRight, nameRoom);
   paintRowTexts(painter, QRectF(textLeft, box.top(), textRight - textLeft, box.height()), shownName,
                 index.data(PartiesModel::SubtitleRole).toString());
   if (badges.empty()) return;
   const QFontMetricsF titleMetrics(titleFont);
   const QFontMetricsF subtitleMetrics(ui::font(TextStyle::Muted));
   const double textHeight = titleMetrics.height() + 2 + subtitleMetrics.height();
-  const double titleMiddle = box.top() + (box.height() - textHeight) / 2 + titleMetrics.height() / 2;
+  const double titleMiddle =
+      box.top() + (box.height() - textHeight) / 2 + titleMetrics.height() / 2;
   double x = textLeft + titleMetrics.horizontalAdvance(shownName) + 8;
   for (const Badge& badge : badges) {
     if (x > textRight) break;

@@ -53,14 +53,14 @@ class PartiesModel : public QAbstractListModel {
  public:
   enum Role {
     UidRole = Qt::UserRole + 1,
-    SubtitleRole,         // "Supplier · 5 Mar 2024" or "No entries yet"
-    OverdueRole,          // "Overdue 12 days", or empty
-    OverLimitRole,        // bool
-    LinkedRole,           // bool
-    BalanceRole,          // qint64, minor units
-    BalanceAmountRole,    // "₹1,250.00" or "—"
-    BalanceCaptionRole,   // "You'll get", "You'll give" or "Settled"
-    BalanceToneRole,      // int: the ColorRole of the balance
+    SubtitleRole,        // "Supplier · 5 Mar 2024" or "No entries yet"
+    OverdueRole,         // "Overdue 12 days", or empty
+    OverLimitRole,       // bool
+    LinkedRole,          // bool
+    BalanceRole,         // qint64, minor units
+    BalanceAmountRole,   // "₹1,250.00" or "—"
+    BalanceCaptionRole,  // "You'll get", "You'll give" or "Settled"
+    BalanceToneRole,     // int: the ColorRole of the balance
   };
 
   explicit PartiesModel(Ledger& ledger, QObject* parent = nullptr);

@@ -361,8 +361,8 @@ bool PartiesScreen::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   // From the search, Down or Enter goes on into the list, where Enter opens the party.
-  if (watched == search_ && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Return ||
-                             key->key() == Qt::Key_Enter)) {
+  if (watched == search_ &&
+      (key->key() == Qt::Key_Down || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
     if (model_->rowCount() == 0) return false;
     if (!list_->currentIndex().isValid()) list_->setCurrentIndex(model_->index(0, 0));
     list_->setFocus(Qt::TabFocusReason);

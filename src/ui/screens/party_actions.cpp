@@ -116,8 +116,8 @@ void showRemindSheet(QWidget* from, Services& services, const std::string& party
     // The two apps' names are the same in every language.
     auto* whatsapp = sheetButton(QStringLiteral("WhatsApp"), "whatsappButton", "primary",
                                  Icon::Chat, ColorRole::Window, panel);
-    auto* sms = sheetButton(QStringLiteral("SMS"), "smsButton", "", Icon::Message,
-                            ColorRole::Text, panel);
+    auto* sms =
+        sheetButton(QStringLiteral("SMS"), "smsButton", "", Icon::Message, ColorRole::Text, panel);
     QObject::connect(whatsapp, &QPushButton::clicked, sheet, [=] {
       if (sendMessage(sheet, Channel::WhatsApp, phone, message, currencyCode)) sheet->dismiss();
     });
@@ -129,8 +129,8 @@ void showRemindSheet(QWidget* from, Services& services, const std::string& party
     first = whatsapp;
   }
   buttons->addStretch();
-  auto* share = sheetButton(tq("Share"), "shareButton", "flat", Icon::Share, ColorRole::Accent,
-                            panel);
+  auto* share =
+      sheetButton(tq("Share"), "shareButton", "flat", Icon::Share, ColorRole::Accent, panel);
   auto* copy = sheetButton(tq("Copy"), "copyButton", "flat", Icon::Copy, ColorRole::Accent, panel);
   QObject::connect(share, &QPushButton::clicked, sheet, [sheet, message] {
     const std::optional<QString> notice = vk::shareText(message);
@@ -218,20 +218,20 @@ void shareStatement(QWidget* page, Services& services, const std::string& partyU
   showNotice(page, tq("Making the statement…"));
   const QString name = qs(statementFileName(party->s(keys::name)));
   // The store is read here; laying out and writing the PDF happen on a worker thread.
-  QtConcurrent::run([document = std::move(*document)] { return pdf::renderPdf(document); })
-      .then(page,
-            [page, name, finish](const pdf::PdfResult& result) {
-              if (!result.ok()) {
-                showNotice(page, qs(result.error));
-                return finish();
-              }
-              const QByteArray bytes(result.bytes.data(), qsizetype(result.bytes.size()));
-              vk::shareFile(bytes, name).then(page, [page, finish](std::optional<QString> path) {
-                showNotice(page, path ? tq("Statement saved") + QStringLiteral(": ") + *path
-                                      : tq("The statement could not be saved"));
-                finish();
-              });
-            });
+  QtConcurrent::run([document = std::move(*document)] {
+    return pdf::renderPdf(document);
+  }).then(page, [page, name, finish](const pdf::PdfResult& result) {
+    if (!result.ok()) {
+      showNotice(page, qs(result.error));
+      return finish();
+    }
+    const QByteArray bytes(result.bytes.data(), qsizetype(result.bytes.size()));
+    vk::shareFile(bytes, name).then(page, [page, finish](std::optional<QString> path) {
+      showNotice(page, path ? tq("Statement saved") + QStringLiteral(": ") + *path
+                            : tq("The statement could not be saved"));
+      finish();
+    });
+  });
 }
 
 // --- The balance link ----------------------------------------------------------------------------

@@ -22,7 +22,8 @@ std::string titleOf(const Object& item) {
   const std::string type = textOf(item, "type");
   const std::string ref = textOf(item, "ref");
   if (type == "bill") return t("Bill") + " " + ref;
-  if (type == "payment") return ref.empty() ? t("Payment") : t("Payment") + " " + paymentModeLabel(ref);
+  if (type == "payment")
+    return ref.empty() ? t("Payment") : t("Payment") + " " + paymentModeLabel(ref);
   if (type == "khata_sale") return t("Khata") + ": " + ref;
   return t("Khata payment") + " " + ref;
 }
@@ -100,7 +101,8 @@ void BusinessItemDelegate::paintRow(QPainter& painter, const Row& row,
                 index.data(BusinessItemsModel::SubtitleRole).toString());
 }
 
-// --- BusinessView ---------------------------------------------------------------------------------
+// --- BusinessView
+// ---------------------------------------------------------------------------------
 
 BusinessView::BusinessView(QWidget* parent) : HudPanel(parent, 0.35, color(ColorRole::Secondary)) {
   setObjectName(QStringLiteral("businessView"));
@@ -111,8 +113,8 @@ BusinessView::BusinessView(QWidget* parent) : HudPanel(parent, 0.35, color(Color
   toggle_ = new RowButton(this);
   toggle_->setObjectName(QStringLiteral("businessToggle"));
   auto* symbol = new QLabel(toggle_);
-  symbol->setPixmap(iconPixmap(Icon::Shop, color(ColorRole::Secondary), metrics().iconSize,
-                               devicePixelRatioF()));
+  symbol->setPixmap(
+      iconPixmap(Icon::Shop, color(ColorRole::Secondary), metrics().iconSize, devicePixelRatioF()));
   toggle_->row()->addWidget(symbol);
   auto* texts = new QVBoxLayout;
   texts->setSpacing(2);

@@ -263,16 +263,16 @@ void EntryRowDelegate::paintEntry(QPainter& painter, const QRectF& box,
   painter.setFont(titleFont);
   painter.setPen(color(ColorRole::Text));
   for (const QString& line : title) {
-    painter.drawText(QRectF(left, y, width, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     line);
+    painter.drawText(QRectF(left, y, width, titleMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter, line);
     y += titleMetrics.height();
   }
   painter.setFont(subtitleFont);
   painter.setPen(color(ColorRole::Muted));
-  painter.drawText(QRectF(left, y + 3, width, subtitleMetrics.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter,
-                   subtitleMetrics.elidedText(index.data(PartyEntriesModel::SubtitleRole).toString(),
-                                              Qt::ElideRight, width));
+  painter.drawText(
+      QRectF(left, y + 3, width, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+      subtitleMetrics.elidedText(index.data(PartyEntriesModel::SubtitleRole).toString(),
+                                 Qt::ElideRight, width));
   painter.restore();
 }
 

@@ -33,8 +33,8 @@
 #include "ui/widgets/hud_panel.h"
 #include "ui/widgets/name_avatar.h"
 #include "ui/widgets/progress_row.h"
-#include "ui/widgets/row_button.h"
 #include "ui/widgets/qt_text.h"
+#include "ui/widgets/row_button.h"
 #include "ui/widgets/toggle_switch.h"
 
 namespace vk::ui {
@@ -125,7 +125,9 @@ class PartyHeader : public HudPanel {
                            : balance < 0 ? ColorRole::MoneyOut
                                          : ColorRole::Muted;
     setTint(color(tone == ColorRole::Muted ? ColorRole::Accent : tone));
-    status_->setText(balance > 0 ? tq("You'll get") : balance < 0 ? tq("You'll give") : tq("Settled"));
+    status_->setText(balance > 0   ? tq("You'll get")
+                     : balance < 0 ? tq("You'll give")
+                                   : tq("Settled"));
     setTextColor(status_, tone);
     amount_->setText(qs(money(balance < 0 ? -balance : balance, currency)));
     setGlowText(amount_, color(tone), kBalanceSize);
@@ -135,7 +137,8 @@ class PartyHeader : public HudPanel {
     limitText_->setVisible(limit > 0);
     if (limit > 0) {
       limitBar_->setFraction(double(balance) / double(limit));
-      limitBar_->setColour(color(isOverLimit(balance, limit) ? ColorRole::MoneyOut : ColorRole::MoneyIn));
+      limitBar_->setColour(
+          color(isOverLimit(balance, limit) ? ColorRole::MoneyOut : ColorRole::MoneyIn));
       limitText_->setText(tq("Credit limit") + QLatin1Char(' ') + qs(money(limit, currency)));
     }
     const QString phone = qs(party.s(keys::phone));
@@ -160,7 +163,8 @@ class PartyHeader : public HudPanel {
       setTextStyle(unpaid_, TextStyle::Muted);
       setTextColor(unpaid_, ColorRole::Muted);
     } else {
-      unpaid_->setText(qs(overdueLabel(days) + " · " + t("due since") + " " + dayLabel(ymd(due), today)));
+      unpaid_->setText(
+          qs(overdueLabel(days) + " · " + t("due since") + " " + dayLabel(ymd(due), today)));
       QFont bold = ui::font(TextStyle::Body);
       bold.setBold(true);
       unpaid_->setFont(bold);
@@ -268,8 +272,8 @@ PartyScreen::PartyScreen(Services& services, std::string partyUid, QWidget* pare
   list_ = new EntriesView(column_);
   named(list_, "entryList", tq("Entries"));
   list_->setModel(model_);
-  list_->setItemDelegate(
-      new EntryRowDelegate(list_->swipe(), [this](int width) { return overviewHeight(width); }, list_));
+  list_->setItemDelegate(new EntryRowDelegate(
+      list_->swipe(), [this](int width) { return overviewHeight(width); }, list_));
   list_->setOnChoose([this](const QModelIndex& index) { openEntry(index); });
   list_->setDeletion([this](const QModelIndex& index) { return canDeleteEntry(index); },
                      [this](const QModelIndex& index) { deleteEntry(index); });
@@ -304,8 +308,8 @@ void PartyScreen::buildTitleBar() {
   menuButton_->setPopupMode(QToolButton::InstantPopup);
   auto* menu = new QMenu(menuButton_);
   menu->setObjectName(QStringLiteral("partyMenu"));
-  statementMenu_ = menu->addAction(makeIcon(Icon::Document, color(ColorRole::Text)),
-                                   tq("Statement (PDF)"));
+  statementMenu_ =
+      menu->addAction(makeIcon(Icon::Document, color(ColorRole::Text)), tq("Statement (PDF)"));
   statementMenu_->setObjectName(QStringLiteral("statementMenuAction"));
   connect(statementMenu_, &QAction::triggered, this, [this] { shareStatement(); });
   QAction* link = menu->addAction(makeIcon(Icon::Link, color(ColorRole::Text)),
@@ -338,7 +342,8 @@ QWidget* PartyScreen::buildOverview() {
   rules->setContentsMargins(0, 0, 0, 0);
   rules->setSpacing(0);
   layout->addWidget(rulesBox_);
-  noEntries_ = styledLabel(tq("No entries yet. Use the buttons below."), TextStyle::Muted, overview);
+  noEntries_ =
+      styledLabel(tq("No entries yet. Use the buttons below."), TextStyle::Muted, overview);
   noEntries_->setObjectName(QStringLiteral("noEntries"));
   noEntries_->setAlignment(Qt::AlignCenter);
   noEntries_->setContentsMargins(0, metrics().pagePadding, 0, metrics().pagePadding);
@@ -358,7 +363,8 @@ QWidget* PartyScreen::buildActions(QWidget* parent) {
   static constexpr Action kActions[] = {
       {Icon::Bell, ColorRole::Warning, "remindAction", "Remind", &PartyScreen::remind},
       {Icon::QrCode, ColorRole::Accent, "qrAction", "Payment QR", &PartyScreen::showPaymentQr},
-      {Icon::Document, ColorRole::Accent, "statementAction", "Statement", &PartyScreen::shareStatement},
+      {Icon::Document, ColorRole::Accent, "statementAction", "Statement",
+       &PartyScreen::shareStatement},
       {Icon::Link, ColorRole::Secondary, "balanceLinkAction", "Balance link",
        &PartyScreen::shareBalanceLink},
   };
@@ -375,14 +381,14 @@ QWidget* PartyScreen::buildActions(QWidget* parent) {
     tile->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     tile->setFixedHeight(kActionHeight);
     tile->setCursor(Qt::PointingHandCursor);
-    tile->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2;"
-                                       " border-radius: %3px; padding: 8px 4px; }"
-                                       "QToolButton:hover { border-color: %4; }"
-                                       "QToolButton:focus { border: 2px solid %5; }")
-                            .arg(color(ColorRole::Field).name(), color(ColorRole::Outline).name())
-                            .arg(metrics().radiusButton)
-                            .arg(rgba(color(ColorRole::Accent), 0.6),
-                                 color(ColorRole::Secondary).name()));
+    tile->setStyleSheet(
+        QStringLiteral("QToolButton { background: %1; border: 1px solid %2;"
+                       " border-radius: %3px; padding: 8px 4px; }"
+                       "QToolButton:hover { border-color: %4; }"
+                       "QToolButton:focus { border: 2px solid %5; }")
+            .arg(color(ColorRole::Field).name(), color(ColorRole::Outline).name())
+            .arg(metrics().radiusButton)
+            .arg(rgba(color(ColorRole::Accent), 0.6), color(ColorRole::Secondary).name()));
     const auto run = action.run;
     connect(tile, &QToolButton::clicked, this, [this, run] { (this->*run)(); });
     layout->addWidget(tile);
@@ -601,15 +607,17 @@ void PartyScreen::confirmDelete() {
   const Rec* party = ledger.get(partyUid_);
   if (!party || !ledger.canDelete()) return;
   const QString name = qs(party->s(keys::name));
-  confirm(this, {tq("Delete"), name + QStringLiteral(" — ") + tq("all their entries will be deleted too."),
-                 tq("Delete")},
-          [this, name] {
-            Frame* frame = Frame::of(this);
-            UndoAction undo = services_.ledger().deleteRecord(partyUid_);
-            if (!frame) return;
-            if (frame->topPage() == this) frame->pop();
-            showUndoNotice(frame, name + QLatin1Char(' ') + tq("deleted"), std::move(undo), true);
-          });
+  confirm(
+      this,
+      {tq("Delete"), name + QStringLiteral(" — ") + tq("all their entries will be deleted too."),
+       tq("Delete")},
+      [this, name] {
+        Frame* frame = Frame::of(this);
+        UndoAction undo = services_.ledger().deleteRecord(partyUid_);
+        if (!frame) return;
+        if (frame->topPage() == this) frame->pop();
+        showUndoNotice(frame, name + QLatin1Char(' ') + tq("deleted"), std::move(undo), true);
+      });
 }
 
 }  // namespace vk::ui

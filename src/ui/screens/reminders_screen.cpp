@@ -38,7 +38,8 @@ void showRemindersScreen(QWidget* from, Services& services) {
   if (Frame* frame = Frame::of(from)) frame->push(new RemindersScreen(services));
 }
 
-// --- DuesModel -------------------------------------------------------------------------------------
+// --- DuesModel
+// -------------------------------------------------------------------------------------
 
 DuesModel::DuesModel(Ledger& ledger, QObject* parent)
     : QAbstractListModel(parent), ledger_(ledger) {
@@ -93,14 +94,18 @@ QVariant DuesModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-// --- Painting and clicking the rows -----------------------------------------------------------------
+// --- Painting and clicking the rows
+// -----------------------------------------------------------------
 
 QRectF dueButtonRect(const QRectF& row, Channel channel) {
-  const double right = channel == Channel::Sms ? row.right() : row.right() - kButtonSize - kButtonGap;
-  return QRectF(right - kButtonSize, row.center().y() - kButtonSize / 2.0, kButtonSize, kButtonSize);
+  const double right =
+      channel == Channel::Sms ? row.right() : row.right() - kButtonSize - kButtonGap;
+  return QRectF(right - kButtonSize, row.center().y() - kButtonSize / 2.0, kButtonSize,
+                kButtonSize);
 }
 
-DueRowDelegate::DueRowDelegate(QObject* parent) : RowDelegate(metrics().listRowHeight + 4, parent) {}
+DueRowDelegate::DueRowDelegate(QObject* parent)
+    : RowDelegate(metrics().listRowHeight + 4, parent) {}
 
 void DueRowDelegate::paintRow(QPainter& painter, const Row& row, const QModelIndex& index) const {
   const QRectF box = row.content;
@@ -124,7 +129,8 @@ void DueRowDelegate::paintRow(QPainter& painter, const Row& row, const QModelInd
     painter.drawRoundedRect(button, metrics().radiusButton, metrics().radiusButton);
     const double icon = metrics().iconSize;
     painter.translate(button.center() - QPointF(icon / 2, icon / 2));
-    paintIcon(painter, channel == Channel::WhatsApp ? Icon::Chat : Icon::Message, color(tone), icon);
+    paintIcon(painter, channel == Channel::WhatsApp ? Icon::Chat : Icon::Message, color(tone),
+              icon);
     painter.restore();
   }
 }
@@ -188,9 +194,9 @@ bool DuesView::viewportEvent(QEvent* event) {
     auto* help = static_cast<QHelpEvent*>(event);
     if (const auto channel = buttonAt(help->pos(), nullptr)) {
       // The apps' names, the same in every language; the key sends the current row's reminder.
-      QToolTip::showText(help->globalPos(), *channel == Channel::WhatsApp
-                                                ? QStringLiteral("WhatsApp (W)")
-                                                : QStringLiteral("SMS (S)"),
+      QToolTip::showText(help->globalPos(),
+                         *channel == Channel::WhatsApp ? QStringLiteral("WhatsApp (W)")
+                                                       : QStringLiteral("SMS (S)"),
                          viewport());
       return true;
     }

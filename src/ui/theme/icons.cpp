@@ -331,8 +331,8 @@ void drawQrCode(QPainter& p, const QColor& c) {
   filled(p, c);
   for (const QPointF corner : {QPointF(5.6, 5.6), QPointF(16.1, 5.6), QPointF(5.6, 16.1)})
     p.drawRect(QRectF(corner, QSizeF(2.3, 2.3)));
-  for (const QPointF dot : {QPointF(14, 14), QPointF(18, 14), QPointF(16, 16), QPointF(14, 18),
-                            QPointF(18, 18.2)})
+  for (const QPointF dot :
+       {QPointF(14, 14), QPointF(18, 14), QPointF(16, 16), QPointF(14, 18), QPointF(18, 18.2)})
     p.drawRect(QRectF(dot, QSizeF(2.4, 2.4)));
 }
 
@@ -384,8 +384,8 @@ void drawRepeat(QPainter& p, const QColor& c) {
 void drawTrash(QPainter& p, const QColor& c) {
   outline(p, c);
   p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
-  p.drawPolyline(QPolygonF({QPointF(9, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5),
-                            QPointF(15, 6.5)}));
+  p.drawPolyline(
+      QPolygonF({QPointF(9, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(15, 6.5)}));
   QPainterPath can;
   can.moveTo(6, 6.5);
   can.lineTo(7, 20.5);

@@ -38,8 +38,8 @@ void QrView::paintEvent(QPaintEvent*) {
   if (!code_) return;
   const int modules = code_->size() + 2 * kQuietModules;
   // Whole device pixels per module keep the squares crisp.
-  const double module = std::max(1.0, std::floor(side * devicePixelRatioF() / modules)) /
-                        devicePixelRatioF();
+  const double module =
+      std::max(1.0, std::floor(side * devicePixelRatioF() / modules)) / devicePixelRatioF();
   const double drawn = module * modules;
   const QPointF origin(square.left() + (side - drawn) / 2 + kQuietModules * module,
                        square.top() + (side - drawn) / 2 + kQuietModules * module);

@@ -53,7 +53,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
   const double knob = kTrackHeight - 2 * kKnobInset;
   const double left = on ? track.right() - kKnobInset - knob : track.left() + kKnobInset;
   const QRectF knobRect(left, track.top() + kKnobInset, knob, knob);
-  if (on && isEnabled()) paintGlow(painter, knobRect, knob / 2, neonGlow(color(ColorRole::Accent), 0.5));
+  if (on && isEnabled())
+    paintGlow(painter, knobRect, knob / 2, neonGlow(color(ColorRole::Accent), 0.5));
   painter.setPen(Qt::NoPen);
   painter.setBrush(on ? color(ColorRole::Accent, enabled) : color(ColorRole::Muted, enabled));
   painter.drawEllipse(knobRect);
