@@ -485,7 +485,11 @@ void PartyScreen::refreshRules(const Rec& party) {
     layout->insertWidget(at++, tile);
     tile->show(*rule, currency, ledger.today(), ledger.canDelete());
   }
-  for (auto& [uid, gone] : rules_) gone->deleteLater();
+  // A tile may be the one whose delete button was pressed: it goes once its click is over.
+  for (auto& [uid, gone] : rules_) {
+    gone->hide();
+    gone->deleteLater();
+  }
   rules_ = std::move(kept);
   rulesBox_->setVisible(!rules_.empty());
 }
