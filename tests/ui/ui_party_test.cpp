@@ -55,7 +55,9 @@ class LinkCatcher : public QObject {
   ~LinkCatcher() override {
     for (const char* scheme : kSchemes) QDesktopServices::unsetUrlHandler(scheme);
   }
-  QString last() const { return opened.isEmpty() ? QString() : opened.last().toString(QUrl::FullyEncoded); }
+  QString last() const {
+    return opened.isEmpty() ? QString() : opened.last().toString(QUrl::FullyEncoded);
+  }
 
  public slots:
   void open(const QUrl& url) { opened << url; }
@@ -149,16 +151,26 @@ class PartyTest : public QObject {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("line");
-    QTest::newRow("owing, due later") << "gave" << qint64(50000) << "2024-03-15" << "2024-03-25"
-                                      << "You'll get" << "₹500.00"
+    QTest::newRow("owing, due later") << "gave" << qint64(50000) << "2024-03-15"
+                                      << "2024-03-25"
+                                      << "You'll get"
+                                      << "₹500.00"
                                       << "Unpaid since 15 Mar 2024 · due 25 Mar 2024";
-    QTest::newRow("owing, due today") << "gave" << qint64(50000) << "2024-03-20" << ""
-                                      << "You'll get" << "₹500.00" << "Unpaid since Today";
-    QTest::newRow("overdue") << "gave" << qint64(50000) << "2024-03-01" << ""
-                             << "You'll get" << "₹500.00"
+    QTest::newRow("owing, due today") << "gave" << qint64(50000) << "2024-03-20"
+                                      << ""
+                                      << "You'll get"
+                                      << "₹500.00"
+                                      << "Unpaid since Today";
+    QTest::newRow("overdue") << "gave" << qint64(50000) << "2024-03-01"
+                             << ""
+                             << "You'll get"
+                             << "₹500.00"
                              << "Overdue 19 days · due since 1 Mar 2024";
-    QTest::newRow("advance") << "got" << qint64(25000) << "2024-03-01" << ""
-                             << "You'll give" << "₹250.00" << "";
+    QTest::newRow("advance") << "got" << qint64(25000) << "2024-03-01"
+                             << ""
+                             << "You'll give"
+                             << "₹250.00"
+                             << "";
   }
   void theHeaderSaysWhatIsOwedAndSince() {
     QFETCH(QString, type);
@@ -202,7 +214,8 @@ class PartyTest : public QObject {
     auto* bar = child<vk::ui::ProgressRow>(page, "limitBar");
     QVERIFY(bar->isVisible());
     QCOMPARE(bar->fraction(), fraction);
-    QCOMPARE(bar->colour(), vk::ui::color(red ? vk::ui::ColorRole::MoneyOut : vk::ui::ColorRole::MoneyIn));
+    QCOMPARE(bar->colour(),
+             vk::ui::color(red ? vk::ui::ColorRole::MoneyOut : vk::ui::ColorRole::MoneyIn));
     QCOMPARE(child<QLabel>(page, "limitText")->text(), QString("Credit limit ₹1,000.00"));
   }
 
@@ -292,7 +305,8 @@ class PartyTest : public QObject {
     openWindow();
     PartyScreen* page = open(uid);
     page->entryList()->setFocus();
-    for (const auto& [entryUid, goes] : {std::pair{fromBill, false}, std::pair{byHand, handEntryGoes}}) {
+    for (const auto& [entryUid, goes] :
+         {std::pair{fromBill, false}, std::pair{byHand, handEntryGoes}}) {
       page->entryList()->setCurrentIndex(rowOf(page, entryUid));
       QTest::keyClick(page->entryList(), Qt::Key_Delete);
       QCOMPARE(services->ledger.get(entryUid)->del, goes);
@@ -382,7 +396,8 @@ class PartyTest : public QObject {
     const auto uid = party(*services, "Asha Traders");
     const auto rule =
         services->ledger.addRule(250000, "month", day(2024, 4, 1), "Rent", uid, "got");
-    services->ledger.addRule(10000, "week", day(2024, 3, 27), "", party(*services, "Other"), "gave");
+    services->ledger.addRule(10000, "week", day(2024, 3, 27), "", party(*services, "Other"),
+                             "gave");
     openWindow();
     PartyScreen* page = open(uid);
     QCOMPARE(page->overview()->findChildren<QWidget*>("ruleTile").size(), 1);
@@ -408,7 +423,8 @@ class PartyTest : public QObject {
                            << "Namaste Asha Traders, ₹1,250.50 is due at Sharma Stores. Kindly pay "
                               "at the earliest. Thank you.\nPay by UPI: sharma@okicici";
     QTest::newRow("settled") << qint64(0) << "Your account with Sharma Stores: Settled";
-    QTest::newRow("advance") << qint64(-25000) << "Your account with Sharma Stores: Advance ₹250.00";
+    QTest::newRow("advance") << qint64(-25000)
+                             << "Your account with Sharma Stores: Advance ₹250.00";
   }
   void reminderTexts() {
     QFETCH(qint64, balance);
@@ -424,13 +440,14 @@ class PartyTest : public QObject {
     QCOMPARE(inOverlay<QLabel>("sheetHeading")->text(), QString("Send a reminder"));
     QCOMPARE(inOverlay<QLabel>("reminderMessage")->text(), message);
     QTest::mouseClick(inOverlay<QPushButton>("whatsappButton"), Qt::LeftButton);
-    QCOMPARE(links.last(), QString::fromStdString(
-                               vk::whatsappLink("98765 43210", message.toStdString(), "INR")));
+    QCOMPARE(links.last(),
+             QString::fromStdString(vk::whatsappLink("98765 43210", message.toStdString(), "INR")));
     QVERIFY(links.last().startsWith("https://wa.me/919876543210?text="));
     QCOMPARE(window->frame->overlayCount(), 0);
     page->remind();
     QTest::mouseClick(inOverlay<QPushButton>("smsButton"), Qt::LeftButton);
-    QCOMPARE(links.last(), QString::fromStdString(vk::smsLink("98765 43210", message.toStdString())));
+    QCOMPARE(links.last(),
+             QString::fromStdString(vk::smsLink("98765 43210", message.toStdString())));
     page->remind();
     QTest::mouseClick(inOverlay<QPushButton>("copyButton"), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), message);
@@ -469,15 +486,21 @@ class PartyTest : public QObject {
     QTest::addColumn<QString>("upi");
     QTest::addColumn<qint64>("balance");
     QTest::addColumn<QString>("link");
-    QTest::newRow("rupees owed") << "INR" << " sharma@okicici " << qint64(125050)
-                                 << "upi://pay?pa=sharma%40okicici&pn=Sharma+Stores&am=1250.50&cu=INR&tn=Vantro";
-    QTest::newRow("nothing owed: the ID alone") << "INR" << "sharma@okicici" << qint64(-5000)
-                                                << "upi://pay?pa=sharma%40okicici&cu=INR";
-    QTest::newRow("dollars: no amount") << "USD" << "sharma@okicici" << qint64(125050)
-                                        << "upi://pay?pa=sharma%40okicici&cu=INR";
+    QTest::newRow("rupees owed")
+        << "INR"
+        << " sharma@okicici " << qint64(125050)
+        << "upi://pay?pa=sharma%40okicici&pn=Sharma+Stores&am=1250.50&cu=INR&tn=Vantro";
+    QTest::newRow("nothing owed: the ID alone")
+        << "INR"
+        << "sharma@okicici" << qint64(-5000) << "upi://pay?pa=sharma%40okicici&cu=INR";
+    QTest::newRow("dollars: no amount")
+        << "USD"
+        << "sharma@okicici" << qint64(125050) << "upi://pay?pa=sharma%40okicici&cu=INR";
     QTest::newRow("an ampersand stays inside the ID")
-        << "INR" << "x@y&am=99" << qint64(0) << "upi://pay?pa=x%40y%26am%3D99&cu=INR";
-    QTest::newRow("no UPI ID") << "INR" << "" << qint64(125050) << "";
+        << "INR"
+        << "x@y&am=99" << qint64(0) << "upi://pay?pa=x%40y%26am%3D99&cu=INR";
+    QTest::newRow("no UPI ID") << "INR"
+                               << "" << qint64(125050) << "";
   }
   void thePaymentQrHoldsTheUpiLink() {
     QFETCH(QString, currency);
@@ -550,19 +573,26 @@ class PartyTest : public QObject {
     vk::StoredDocument doc = vk::test::documentWith({std::move(book), std::move(asha)}, "b1");
     doc.business.set(
         vk::Key("asha000000000001"),
-        vk::Object{{"due_shop", "2340"},
-                   {"due_all", 4580.5},
-                   {"items", vk::Array{vk::Object{{"type", "bill"}, {"ref", "INV-7"},
-                                                  {"date", "2024-03-18"}, {"due", "340"},
-                                                  {"amount", "2340"}},
-                                       vk::Object{{"type", "payment"}, {"ref", "upi"},
-                                                  {"date", "2024-03-19"}, {"amount", 1500}},
-                                       vk::Object{{"type", "payment"}, {"ref", ""},
-                                                  {"date", "2024-03-20"}, {"amount", "10"}},
-                                       vk::Object{{"type", "khata_sale"}, {"ref", "K-12"},
-                                                  {"date", "bad"}, {"amount", "99"}},
-                                       vk::Object{{"type", "refund"}, {"ref", "R-1"},
-                                                  {"date", "2024-03-01"}, {"amount", "5"}}}}});
+        vk::Object{
+            {"due_shop", "2340"},
+            {"due_all", 4580.5},
+            {"items",
+             vk::Array{
+                 vk::Object{{"type", "bill"},
+                            {"ref", "INV-7"},
+                            {"date", "2024-03-18"},
+                            {"due", "340"},
+                            {"amount", "2340"}},
+                 vk::Object{
+                     {"type", "payment"}, {"ref", "upi"}, {"date", "2024-03-19"}, {"amount", 1500}},
+                 vk::Object{
+                     {"type", "payment"}, {"ref", ""}, {"date", "2024-03-20"}, {"amount", "10"}},
+                 vk::Object{
+                     {"type", "khata_sale"}, {"ref", "K-12"}, {"date", "bad"}, {"amount", "99"}},
+                 vk::Object{{"type", "refund"},
+                            {"ref", "R-1"},
+                            {"date", "2024-03-01"},
+                            {"amount", "5"}}}}});
     services->ledger.adopt(std::move(doc));
     openWindow();
     PartyScreen* page = open("asha000000000001");
@@ -610,7 +640,8 @@ class PartyTest : public QObject {
     QVERIFY(sheet);
     QStringList texts;
     for (QLabel* label : sheet->findChildren<QLabel*>()) texts << label->text();
-    QVERIFY2(texts.contains("You got") && texts.contains("Ravi Kumar"), qPrintable(texts.join('|')));
+    QVERIFY2(texts.contains("You got") && texts.contains("Ravi Kumar"),
+             qPrintable(texts.join('|')));
   }
 
   void aSuppliersButtonsSayPaidAndGotGoods() {
@@ -630,8 +661,8 @@ class PartyTest : public QObject {
     const auto ravi = party(*services, "Ravi Kumar", "", "customer", {{"due_days", "30"}});
     const auto meena = party(*services, "Meena", "99001 22334");
     const auto bharat = party(*services, "Bharat", "90000 00000", "supplier");
-    entry(*services, asha, "gave", 50000, day(2024, 3, 10));   // 10 days overdue
-    entry(*services, ravi, "gave", 900000, day(2024, 3, 10));  // due 9 April
+    entry(*services, asha, "gave", 50000, day(2024, 3, 10));    // 10 days overdue
+    entry(*services, ravi, "gave", 900000, day(2024, 3, 10));   // due 9 April
     entry(*services, meena, "gave", 300000, day(2024, 3, 19));  // 1 day overdue
     entry(*services, bharat, "got", 500000, day(2024, 3, 1));   // the shop owes him
     openWindow();
@@ -654,7 +685,8 @@ class PartyTest : public QObject {
                       vk::ui::dueButtonRect(content, vk::ui::Channel::WhatsApp).center().toPoint());
     const std::string reminder =
         vk::reminderText(*services->ledger.book(), *services->ledger.get(asha), 50000);
-    QCOMPARE(links.last(), QString::fromStdString(vk::whatsappLink("98765 43210", reminder, "INR")));
+    QCOMPARE(links.last(),
+             QString::fromStdString(vk::whatsappLink("98765 43210", reminder, "INR")));
     QCOMPARE(window->frame->topPage(), screen);  // the button did not open the party
     list->setFocus();
     list->setCurrentIndex(screen->model()->index(1, 0));
@@ -673,7 +705,8 @@ class PartyTest : public QObject {
       entry(*services, uid, "got", services->ledger.status(uid).balance, day(2024, 3, 20));
     QCOMPARE(screen->model()->rowCount(), 0);
     QVERIFY(child<QLabel>(screen, "nobodyOwes")->isVisible());
-    QCOMPARE(child<QLabel>(screen, "nobodyOwes")->text(), QString("Nobody owes you money right now."));
+    QCOMPARE(child<QLabel>(screen, "nobodyOwes")->text(),
+             QString("Nobody owes you money right now."));
   }
 };
 

@@ -87,9 +87,7 @@ std::vector<int> selectParties(const std::vector<PartyFigures>& all, const Party
 // --- PartiesModel ------------------------------------------------------------------------------
 
 PartiesModel::PartiesModel(Ledger& ledger, QObject* parent)
-    : QAbstractListModel(parent), ledger_(ledger) {
-  reload();
-}
+    : QAbstractListModel(parent), ledger_(ledger) {}
 
 void PartiesModel::reload() {
   beginResetModel();
@@ -100,15 +98,13 @@ void PartiesModel::reload() {
   for (const Member& m : ledger_.business()) linked.insert(m.key.name());
 
   const std::vector<const Rec*> parties = ledger_.parties();
-  std::unordered_map<const Rec*, Names> names;
-  names.reserve(parties.size());
+  ++generation_;
   all_.clear();
   all_.reserve(parties.size());
   for (const Rec* rec : parties) {
-    Names& text = names[rec];
-    if (auto kept = names_.find(rec); kept != names_.end() && kept->second.ts == rec->ts) {
-      text = std::move(kept->second);
-    } else {
+    Names& text = names_[rec];
+    text.generation = generation_;
+    if (text.name.isNull() || text.ts != rec->ts) {
       text.ts = rec->ts;
       text.name = qs(rec->s(keys::name));
       text.lowerName = text.name.toLower();
@@ -130,7 +126,10 @@ void PartiesModel::reload() {
     party.linked = linked.contains(rec->uid);
     all_.push_back(std::move(party));
   }
-  names_ = std::move(names);
+  // Texts of parties gone from the book (deleted, or another book chosen) are let go.
+  if (names_.size() > all_.size())
+    std::erase_if(names_,
+                  [this](const auto& kept) { return kept.second.generation != generation_; });
   shown_ = selectParties(all_, query_);
   endResetModel();
 }

@@ -63,6 +63,7 @@ class PartiesModel : public QAbstractListModel {
     BalanceToneRole,     // int: the ColorRole of the balance
   };
 
+  // Empty until the first reload().
   explicit PartiesModel(Ledger& ledger, QObject* parent = nullptr);
 
   // Reads every party of the current book again (the store changed).
@@ -84,6 +85,7 @@ class PartiesModel : public QAbstractListModel {
   // The texts of a party kept while its record does not change.
   struct Names {
     std::int64_t ts = 0;
+    std::uint64_t generation = 0;  // the last reload that saw the party
     QString name, lowerName, phone;
   };
   Ledger& ledger_;
@@ -91,6 +93,7 @@ class PartiesModel : public QAbstractListModel {
   std::vector<PartyFigures> all_;
   std::vector<int> shown_;
   std::unordered_map<const Rec*, Names> names_;
+  std::uint64_t generation_ = 0;
 };
 
 class PartyRowDelegate : public RowDelegate {

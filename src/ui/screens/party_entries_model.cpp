@@ -20,31 +20,62 @@ namespace vk::ui {
 
 // --- PartyEntriesModel ----------------------------------------------------------------------
 
+namespace {
+
+// A text field read in place when it is text, as nearly every one is; otherwise through its
+// text form.
+bool fieldIs(const Rec& rec, Key key, std::string_view wanted) {
+  const Value* value = rec.data.find(key);
+  if (const std::string* text = value ? value->string() : nullptr) return *text == wanted;
+  return rec.s(key) == wanted;
+}
+
+bool sameDate(const Rec& a, const Rec& b) {
+  const Value* left = a.data.find(keys::date);
+  const Value* right = b.data.find(keys::date);
+  const std::string* l = left ? left->string() : nullptr;
+  const std::string* r = right ? right->string() : nullptr;
+  if (l && r) return *l == *r;
+  return a.s(keys::date) == b.s(keys::date);
+}
+
+}  // namespace
+
 PartyEntriesModel::PartyEntriesModel(Ledger& ledger, std::string partyUid, QObject* parent)
-    : QAbstractListModel(parent), ledger_(ledger), partyUid_(std::move(partyUid)) {
-  reload();
+    : QAbstractListModel(parent), ledger_(ledger), partyUid_(std::move(partyUid)) {}
+
+bool PartyEntriesModel::unchanged(const std::vector<const Rec*>& entries, int decimals) const {
+  if (!loaded_ || decimals != decimals_ || entries.size() != shown_.size()) return false;
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    if (entries[i] != shown_[i].first || entries[i]->ts != shown_[i].second) return false;
+  return true;
 }
 
 void PartyEntriesModel::reload() {
-  // The running balance goes forward through time; the list shows it backwards.
   const std::vector<const Rec*>& entries = ledger_.entriesOf(partyUid_);
+  const Rec* party = ledger_.get(partyUid_);
+  const int decimals = ledger_.currencyFor(party ? std::string_view(party->book) : "").decimals;
+  // Most changes of the store are not this party's: its rows stay as they are.
+  if (unchanged(entries, decimals)) return;
+  loaded_ = true;
+  decimals_ = decimals;
+  shown_.clear();
+  shown_.reserve(entries.size());
+  // The running balance goes forward through time; the list shows it backwards.
   std::vector<std::int64_t> running(entries.size());
   std::int64_t balance = 0;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::int64_t amount = ledger_.amountOf(*entries[i]);
-    balance += entries[i]->s(keys::type) == "gave" ? amount : -amount;
+    balance += fieldIs(*entries[i], keys::type, "gave") ? amount : -amount;
     running[i] = balance;
+    shown_.emplace_back(entries[i], entries[i]->ts);
   }
   std::vector<Row> rows;
   rows.reserve(entries.size() + entries.size() / 4 + 1);
-  std::string lastDate;
-  bool first = true;
   for (std::size_t i = entries.size(); i-- > 0;) {
-    std::string date = entries[i]->s(keys::date);
-    if (first || date != lastDate) rows.push_back({Kind::Heading, nullptr, 0, date});
-    first = false;
-    lastDate = std::move(date);
-    rows.push_back({Kind::Entry, entries[i], running[i], {}});
+    if (i + 1 == entries.size() || !sameDate(*entries[i], *entries[i + 1]))
+      rows.push_back({Kind::Heading, entries[i], 0});
+    rows.push_back({Kind::Entry, entries[i], running[i]});
   }
   // Only the rows after the top change, so the widget the view holds in the top row stays.
   if (!rows_.empty()) {
@@ -64,7 +95,7 @@ QModelIndex PartyEntriesModel::indexOfEntry(const QString& uid) const {
   if (uid.isEmpty()) return {};
   const std::string wanted = toStd(uid);
   for (std::size_t i = 0; i < rows_.size(); ++i)
-    if (rows_[i].entry && rows_[i].entry->uid == wanted) return index(int(i) + 1, 0);
+    if (rows_[i].kind == Kind::Entry && rows_[i].entry->uid == wanted) return index(int(i) + 1, 0);
   return {};
 }
 
@@ -98,7 +129,7 @@ QVariant PartyEntriesModel::data(const QModelIndex& index, int role) const {
   if (role == KindRole) return int(row.kind);
   if (row.kind == Kind::Heading) {
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-      return qs(dayLabel(row.date, ledger_.today())).toUpper();
+      return qs(dayLabel(row.entry->s(keys::date), ledger_.today())).toUpper();
     return {};
   }
   const Rec& entry = *row.entry;

@@ -35,9 +35,10 @@ class PartyEntriesModel : public QAbstractListModel {
     RunningRole,                  // qint64: the balance after the entry
   };
 
+  // Only the top row until the first reload().
   PartyEntriesModel(Ledger& ledger, std::string partyUid, QObject* parent = nullptr);
 
-  // Reads the party's entries again; the top row stays as it is.
+  // Reads the party's entries again when they changed; the top row stays as it is.
   void reload();
   int entryCount() const { return entries_; }
   QModelIndex indexOfEntry(const QString& uid) const;
@@ -49,16 +50,21 @@ class PartyEntriesModel : public QAbstractListModel {
  private:
   struct Row {
     Kind kind;
-    const Rec* entry = nullptr;  // an entry row's record
-    std::int64_t running = 0;    // an entry row's balance after it
-    std::string date;            // a heading's date text
+    const Rec* entry;          // the entry, or a heading's first entry of its day
+    std::int64_t running = 0;  // an entry row's balance after it
   };
+  // The party's entries are the ones listed, none of them changed since, and the currency's
+  // decimals are the same.
+  bool unchanged(const std::vector<const Rec*>& entries, int decimals) const;
   QString subtitleOf(const Row& row) const;
 
   Ledger& ledger_;
   std::string partyUid_;
   std::vector<Row> rows_;  // after the top row
   int entries_ = 0;
+  bool loaded_ = false;
+  int decimals_ = 0;
+  std::vector<std::pair<const Rec*, std::int64_t>> shown_;  // each entry listed, with its ts
 };
 
 // Where an entry is being swiped: the row and how far (negative: towards the start).
