@@ -182,6 +182,38 @@ class PartiesTest : public QObject {
     QVERIFY(!roleOf("Ravi Kumar", PartiesModel::LinkedRole).toBool());
   }
 
+  void aLinkedBusinessMarksItsParty() {
+    vk::Rec party;
+    party.k = "party";
+    party.uid = "asha000000000001";
+    party.book = "b1";
+    party.data = vk::Object{{"name", "Asha Traders"}};
+    vk::StoredDocument doc = vk::test::documentWith(
+        {vk::test::bookRec("b1", "Sharma Stores", "business", "INR"), std::move(party)}, "b1");
+    doc.business.set(vk::Key("asha000000000001"), vk::Object{{"due_shop", "10"}});
+    services->ledger.adopt(std::move(doc));
+    vk::test::party(*services, "Ravi Kumar");
+    window = std::make_unique<vk::test::Window>(*services);
+    QVERIFY(roleOf("Asha Traders", PartiesModel::LinkedRole).toBool());
+    QVERIFY(!roleOf("Ravi Kumar", PartiesModel::LinkedRole).toBool());
+  }
+
+  void switchingBooksListsTheOtherBooksParties() {
+    services->ledger.adopt(
+        vk::test::documentWith({vk::test::bookRec("b1", "Sharma Stores", "business", "INR"),
+                                vk::test::bookRec("b2", "Family", "personal", "INR")},
+                               "b1"));
+    party(*services, "Asha Traders");
+    window = std::make_unique<vk::test::Window>(*services);
+    QTest::mouseClick(child<vk::ui::Chip>(screen(), "filter_customer"), Qt::LeftButton);
+    services->ledger.selectBook("b2");
+    party(*services, "Uncle Mohan", "", "personal");
+    QCOMPARE(names(), QStringList{"Uncle Mohan"});
+    // The customers chip is gone with the business book, and so is its filter.
+    QCOMPARE(screen()->model()->query().filter, vk::ui::PartyFilter::All);
+    QCOMPARE(screen()->addButton()->text(), QString("Add person"));
+  }
+
   void totalsOfTheBook() {
     openShop();
     entry(*services, vk::test::party(*services, "Esha", "", "customer"), "got", 12345,

@@ -3,6 +3,7 @@
 #include <QActionGroup>
 #include <QBoxLayout>
 #include <QButtonGroup>
+#include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -162,10 +163,10 @@ QWidget* PartiesScreen::buildChips(QWidget* parent) {
   layout->setSpacing(metrics().smallGap + 2);
   chipGroup_ = new QButtonGroup(this);
   chipGroup_->setExclusive(true);
-  for (const FilterChip& spec : kFilterChips) {
-    auto* chip = named(new Chip(tq(spec.label), strip), spec.objectName, tq(spec.label));
+  for (const FilterChip& each : kFilterChips) {
+    auto* chip = named(new Chip(tq(each.label), strip), each.objectName, tq(each.label));
     chipGroup_->addButton(chip);
-    const PartyFilter filter = spec.filter;
+    const PartyFilter filter = each.filter;
     connect(chip, &QAbstractButton::clicked, this, [this, filter] { setFilter(filter); });
     connect(chip, &Chip::toggled, chip, [scroller, chip](bool) {
       if (chip->hasFocus()) scroller->ensureWidgetVisible(chip);
@@ -212,6 +213,12 @@ void PartiesScreen::buildAddButton() {
   add_->setIcon(makeIcon(Icon::PersonAdd, color(ColorRole::Window), metrics().iconSize));
   add_->setIconSize(QSize(metrics().iconSize, metrics().iconSize));
   add_->setFixedHeight(metrics().fabHeight);
+  // It floats over the list: a soft glow lifts it off the rows.
+  auto* glow = new QGraphicsDropShadowEffect(add_);
+  glow->setColor(color(ColorRole::Accent, 0.45));
+  glow->setBlurRadius(26);
+  glow->setOffset(0, 2);
+  add_->setGraphicsEffect(glow);
   connect(add_, &QPushButton::clicked, this, [this] { addParty(); });
   auto* shortcut = new QShortcut(QKeySequence::New, this);
   shortcut->setContext(Qt::WidgetWithChildrenShortcut);
@@ -265,8 +272,8 @@ void PartiesScreen::refreshTotals() {
 
 void PartiesScreen::refreshChips() {
   const bool business = !services_.ledger().isPersonal();
-  for (const FilterChip& spec : kFilterChips)
-    chips_[spec.filter]->setVisible(business || !spec.businessOnly);
+  for (const FilterChip& each : kFilterChips)
+    chips_[each.filter]->setVisible(business || !each.businessOnly);
   // A filter whose chip a personal book does not offer gives way to "All".
   const PartyFilter filter = model_->query().filter;
   if (!business && (filter == PartyFilter::Customer || filter == PartyFilter::Supplier)) {

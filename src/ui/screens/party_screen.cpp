@@ -532,6 +532,7 @@ void PartyScreen::relayoutSoon() {
 
 int PartyScreen::overviewHeight(int width) const {
   if (!overview_) return 0;
+  if (width <= 0) width = list_->viewport()->width();
   return overview_->hasHeightForWidth() ? overview_->heightForWidth(width)
                                         : overview_->sizeHint().height();
 }
