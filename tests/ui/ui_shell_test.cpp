@@ -7,6 +7,7 @@
 
 #include "fixture.h"
 #include "ui/screens/home_shell.h"
+#include "ui/screens/parties_screen.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/empty_state.h"
 #include "ui/widgets/nav_bar.h"
@@ -94,6 +95,10 @@ class ShellTest : public QObject {
     QCOMPARE(shell()->tabIndex(), after);
     QCOMPARE(shell()->tabKeys().at(after), page);
     QVERIFY(child<QAbstractButton>(shell(), qPrintable("tab_" + page))->isChecked());
+    if (page == "khata") {
+      QVERIFY(dynamic_cast<vk::ui::PartiesScreen*>(shell()->currentPage()));
+      return;
+    }
     // A page not built yet says so, under its tab's name.
     auto* placeholder = dynamic_cast<vk::ui::EmptyState*>(shell()->currentPage());
     QVERIFY(placeholder);

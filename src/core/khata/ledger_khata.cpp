@@ -24,6 +24,10 @@ std::int64_t wholeNumber(std::string_view text) {
 }
 
 bool dateWithin(const Rec& rec, const std::string& from, const std::string& to) {
+  // Read in place when it is text, as nearly every date is: no copy per entry.
+  const Value* value = rec.data.find(keys::date);
+  if (const std::string* text = value ? value->string() : nullptr)
+    return *text >= from && *text <= to;
   const std::string date = rec.s(keys::date);
   return date >= from && date <= to;
 }
@@ -191,13 +195,14 @@ std::int64_t Ledger::collected(Date from, Date to) const {
   WideSum sum;
   if (!cur_) return 0;
   for (const Rec* entry : index_.ofKind("entry", *cur_)) {
-    if (entry->del || entry->s(keys::type) != "got") continue;
+    // The date first: it turns most entries away without reading their party.
+    if (entry->del || !dateWithin(*entry, f, t) || entry->s(keys::type) != "got") continue;
     const std::string party = entry->s(keys::party);
     if (party.empty()) continue;
     // A party that no longer exists still paid; only suppliers' money is not collected.
     const Rec* partyRec = get(party);
     if (partyRec && partyRec->s(keys::type) == "supplier") continue;
-    if (dateWithin(*entry, f, t)) sum += amountOf(*entry);
+    sum += amountOf(*entry);
   }
   return sum.value();
 }

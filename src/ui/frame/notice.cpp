@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 
 #include "ui/frame/frame.h"
 #include "ui/theme/hud.h"
+#include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/qt_text.h"
 
@@ -19,6 +21,7 @@ Notice::Notice(QWidget* parent)
     : QWidget(parent),
       text_(styledLabel(QString(), TextStyle::Body, this)),
       action_(new QPushButton(this)),
+      close_(new QToolButton(this)),
       shortcut_(new QShortcut(parent)),
       timer_(new QTimer(this)) {
   setObjectName(QStringLiteral("notice"));
@@ -33,6 +36,13 @@ Notice::Notice(QWidget* parent)
   layout->setSpacing(metrics().gap);
   layout->addWidget(text_, 1);
   layout->addWidget(action_);
+  close_->setObjectName(QStringLiteral("noticeClose"));
+  close_->setAccessibleName(tq("Close"));
+  close_->setToolTip(tq("Close"));
+  close_->setIcon(makeIcon(Icon::Close, color(ColorRole::Muted), metrics().iconSize - 4));
+  close_->setCursor(Qt::PointingHandCursor);
+  close_->hide();
+  layout->addWidget(close_);
 
   // The shortcut works wherever the focus is in the frame, while the notice shows.
   shortcut_->setContext(Qt::WidgetWithChildrenShortcut);
@@ -40,6 +50,7 @@ Notice::Notice(QWidget* parent)
   timer_->setSingleShot(true);
   connect(timer_, &QTimer::timeout, this, [this] { dismiss(); });
   connect(action_, &QPushButton::clicked, this, [this] { runAction(); });
+  connect(close_, &QAbstractButton::clicked, this, [this] { dismiss(); });
   connect(shortcut_, &QShortcut::activated, this, [this] { runAction(); });
 }
 
@@ -53,8 +64,13 @@ void Notice::present(const QString& text, NoticeAction action) {
   shortcut_->setKey(action.shortcut);
   shortcut_->setEnabled(withAction && !action.shortcut.isEmpty());
   setAccessibleName(text);
+  untilDismissed_ = action.untilDismissed;
+  close_->setVisible(untilDismissed_);
   show();
-  timer_->start(withAction ? metrics().noticeActionMs : metrics().noticeMs);
+  if (untilDismissed_)
+    timer_->stop();
+  else
+    timer_->start(withAction ? metrics().noticeActionMs : metrics().noticeMs);
   // Screen readers read the notice out as it appears.
   QAccessibleEvent shown(this, QAccessible::Alert);
   QAccessible::updateAccessibility(&shown);
@@ -85,7 +101,7 @@ void Notice::enterEvent(QEnterEvent* event) {
 }
 
 void Notice::leaveEvent(QEvent* event) {
-  if (isVisible()) timer_->start(metrics().noticeMs);
+  if (isVisible() && !untilDismissed_) timer_->start(metrics().noticeMs);
   QWidget::leaveEvent(event);
 }
 
@@ -103,8 +119,13 @@ void showNotice(QWidget* from, const QString& text, NoticeAction action) {
   if (Frame* frame = Frame::of(from)) frame->showNotice(text, std::move(action));
 }
 
-void showUndoNotice(QWidget* from, const QString& text, std::function<void()> undo) {
-  showNotice(from, text, {tq("Undo"), std::move(undo), QKeySequence::Undo});
+void showUndoNotice(QWidget* from, const QString& text, std::function<void()> undo,
+                    bool untilDismissed) {
+  showNotice(from, text, {tq("Undo"), std::move(undo), QKeySequence::Undo, untilDismissed});
+}
+
+QAbstractButton* Notice::closeButton() const {
+  return close_;
 }
 
 }  // namespace vk::ui

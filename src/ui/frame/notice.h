@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <functional>
 
+class QAbstractButton;
 class QLabel;
 class QPushButton;
 class QShortcut;
@@ -20,7 +21,8 @@ namespace vk::ui {
 struct NoticeAction {
   QString label;  // translated, e.g. tq("Undo")
   std::function<void()> run;
-  QKeySequence shortcut = {};  // works while the notice shows
+  QKeySequence shortcut = {};   // works while the notice shows
+  bool untilDismissed = false;  // stays, with a close button, until pressed or replaced
 };
 
 class Notice : public QWidget {
@@ -31,6 +33,7 @@ class Notice : public QWidget {
   void dismiss();
   QString text() const;
   QPushButton* actionButton() const { return action_; }
+  QAbstractButton* closeButton() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -42,14 +45,18 @@ class Notice : public QWidget {
 
   QLabel* text_;
   QPushButton* action_;
+  QAbstractButton* close_;
   QShortcut* shortcut_;
   QTimer* timer_;
   std::function<void()> run_;
+  bool untilDismissed_ = false;
 };
 
 // Shows the notice in the frame of `from`; nothing outside a frame.
 void showNotice(QWidget* from, const QString& text, NoticeAction action = {});
-// "Undo" as the action, also on Ctrl+Z.
-void showUndoNotice(QWidget* from, const QString& text, std::function<void()> undo);
+// "Undo" as the action, also on Ctrl+Z; with `untilDismissed` the notice stays until the user
+// undoes or closes it.
+void showUndoNotice(QWidget* from, const QString& text, std::function<void()> undo,
+                    bool untilDismissed = false);
 
 }  // namespace vk::ui

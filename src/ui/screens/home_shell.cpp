@@ -17,6 +17,7 @@
 #include "ui/frame/subscription.h"
 #include "ui/screens/book_labels.h"
 #include "ui/screens/book_switcher.h"
+#include "ui/screens/parties_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/empty_state.h"
@@ -66,8 +67,8 @@ std::vector<HomeShell::Tab> HomeShell::tabsFor() const {
   auto soon = [this](const QString& label, Icon icon) {
     return [this, label, icon] { return comingSoonPage(label, icon, stack_); };
   };
-  tabs.push_back(
-      {QStringLiteral("khata"), tq("Khata"), Icon::Khata, soon(tq("Khata"), Icon::Khata)});
+  tabs.push_back({QStringLiteral("khata"), tq("Khata"), Icon::Khata,
+                  [this] { return new PartiesScreen(services_, stack_); }});
   if (!ledger.isPersonal())
     tabs.push_back(
         {QStringLiteral("bills"), tq("Bills"), Icon::Bills, soon(tq("Bills"), Icon::Bills)});

@@ -52,12 +52,13 @@ TextLook glowText(const QColor& colour, double size) {
 
 void setGlowText(QLabel* label, const QColor& colour, double size) {
   const TextLook look = glowText(colour, size);
-  label->setFont(look.font);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, look.colour);
   label->setPalette(palette);
-  // The application's style sheet sets every label's colour; this label's own wins.
+  // The application's style sheet sets every label's colour; this label's own wins. The font
+  // comes after it: a style sheet set on a label already shown takes the font back.
   label->setStyleSheet(QStringLiteral("color: %1;").arg(look.colour.name()));
+  label->setFont(look.font);
   auto* effect = new QGraphicsDropShadowEffect(label);
   effect->setColor(look.shadow.colour);
   effect->setBlurRadius(look.shadow.blur);

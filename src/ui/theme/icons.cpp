@@ -291,6 +291,214 @@ void drawStockOut(QPainter& p, const QColor& c) {
   p.drawPolyline(QPolygonF({QPointF(7.5, 8), QPointF(12, 3.5), QPointF(16.5, 8)}));
 }
 
+void drawPersonAdd(QPainter& p, const QColor& c) {
+  filled(p, c);
+  p.drawEllipse(QPointF(9.5, 8), 3.6, 3.6);
+  QPainterPath body;
+  body.moveTo(2.5, 20);
+  body.cubicTo(2.5, 14, 16.5, 14, 16.5, 20);
+  body.closeSubpath();
+  p.drawPath(body);
+  outline(p, c, 2);
+  p.drawLine(QPointF(19, 6.5), QPointF(19, 13.5));
+  p.drawLine(QPointF(15.5, 10), QPointF(22.5, 10));
+}
+
+void drawPhone(QPainter& p, const QColor& c) {
+  filled(p, c);
+  QPainterPath handset;
+  handset.moveTo(6.6, 3.2);
+  handset.lineTo(9.4, 3.2);
+  handset.lineTo(10.6, 7.8);
+  handset.lineTo(8.6, 9.8);
+  handset.cubicTo(9.8, 12.3, 11.7, 14.2, 14.2, 15.4);
+  handset.lineTo(16.2, 13.4);
+  handset.lineTo(20.8, 14.6);
+  handset.lineTo(20.8, 17.4);
+  handset.cubicTo(20.8, 19.4, 19.4, 20.8, 17.4, 20.8);
+  handset.cubicTo(9.6, 20.4, 3.6, 14.4, 3.2, 6.6);
+  handset.cubicTo(3.2, 4.6, 4.6, 3.2, 6.6, 3.2);
+  p.drawPath(handset);
+}
+
+void drawEdit(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath pencil;
+  pencil.moveTo(4, 20);
+  pencil.lineTo(5, 15.5);
+  pencil.lineTo(15.5, 5);
+  pencil.lineTo(19, 8.5);
+  pencil.lineTo(8.5, 19);
+  pencil.closeSubpath();
+  p.drawPath(pencil);
+  p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
+}
+
+void drawMoreVert(QPainter& p, const QColor& c) {
+  filled(p, c);
+  for (double y : {5.5, 12.0, 18.5}) p.drawEllipse(QPointF(12, y), 2, 2);
+}
+
+void drawBell(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath bell;
+  bell.moveTo(5, 17);
+  bell.lineTo(19, 17);
+  bell.cubicTo(17.5, 15.5, 17.5, 14, 17.5, 11);
+  bell.cubicTo(17.5, 7.5, 15, 5, 12, 5);
+  bell.cubicTo(9, 5, 6.5, 7.5, 6.5, 11);
+  bell.cubicTo(6.5, 14, 6.5, 15.5, 5, 17);
+  bell.closeSubpath();
+  p.drawPath(bell);
+  p.drawLine(QPointF(12, 3), QPointF(12, 5));
+  p.drawArc(QRectF(10, 17.5, 4, 4), 180 * 16, 180 * 16);
+}
+
+void drawQrCode(QPainter& p, const QColor& c) {
+  outline(p, c, 1.6);
+  for (const QPointF corner : {QPointF(3.5, 3.5), QPointF(14, 3.5), QPointF(3.5, 14)})
+    p.drawRoundedRect(QRectF(corner, QSizeF(6.5, 6.5)), 1, 1);
+  filled(p, c);
+  for (const QPointF corner : {QPointF(5.6, 5.6), QPointF(16.1, 5.6), QPointF(5.6, 16.1)})
+    p.drawRect(QRectF(corner, QSizeF(2.3, 2.3)));
+  for (const QPointF dot :
+       {QPointF(14, 14), QPointF(18, 14), QPointF(16, 16), QPointF(14, 18), QPointF(18, 18.2)})
+    p.drawRect(QRectF(dot, QSizeF(2.4, 2.4)));
+}
+
+void drawDocument(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath sheet;
+  sheet.moveTo(6, 3);
+  sheet.lineTo(14, 3);
+  sheet.lineTo(19, 8);
+  sheet.lineTo(19, 21);
+  sheet.lineTo(6, 21);
+  sheet.closeSubpath();
+  p.drawPath(sheet);
+  p.drawPolyline(QPolygonF({QPointF(14, 3), QPointF(14, 8), QPointF(19, 8)}));
+  p.drawLine(QPointF(9, 12.5), QPointF(16, 12.5));
+  p.drawLine(QPointF(9, 16), QPointF(14, 16));
+}
+
+void drawLink(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.save();
+  p.translate(12, 12);
+  p.rotate(-45);
+  p.drawRoundedRect(QRectF(-9.5, -3.5, 9.5, 7), 3.5, 3.5);
+  p.drawRoundedRect(QRectF(0, -3.5, 9.5, 7), 3.5, 3.5);
+  p.restore();
+}
+
+void drawArrowUpRight(QPainter& p, const QColor& c) {
+  outline(p, c, 2.2);
+  p.drawLine(QPointF(6, 18), QPointF(17.5, 6.5));
+  p.drawPolyline(QPolygonF({QPointF(8.5, 6.5), QPointF(17.5, 6.5), QPointF(17.5, 15.5)}));
+}
+
+void drawArrowDownLeft(QPainter& p, const QColor& c) {
+  outline(p, c, 2.2);
+  p.drawLine(QPointF(18, 6), QPointF(6.5, 17.5));
+  p.drawPolyline(QPolygonF({QPointF(6.5, 8.5), QPointF(6.5, 17.5), QPointF(15.5, 17.5)}));
+}
+
+void drawRepeat(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawPolyline(QPolygonF({QPointF(4, 11), QPointF(4, 7.5), QPointF(18.5, 7.5)}));
+  p.drawPolyline(QPolygonF({QPointF(15.5, 4.5), QPointF(18.5, 7.5), QPointF(15.5, 10.5)}));
+  p.drawPolyline(QPolygonF({QPointF(20, 13), QPointF(20, 16.5), QPointF(5.5, 16.5)}));
+  p.drawPolyline(QPolygonF({QPointF(8.5, 13.5), QPointF(5.5, 16.5), QPointF(8.5, 19.5)}));
+}
+
+void drawTrash(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+  p.drawPolyline(
+      QPolygonF({QPointF(9, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(15, 6.5)}));
+  QPainterPath can;
+  can.moveTo(6, 6.5);
+  can.lineTo(7, 20.5);
+  can.lineTo(17, 20.5);
+  can.lineTo(18, 6.5);
+  p.drawPath(can);
+  p.drawLine(QPointF(10, 10), QPointF(10.3, 17));
+  p.drawLine(QPointF(14, 10), QPointF(13.7, 17));
+}
+
+void drawSort(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+  p.drawLine(QPointF(4, 12), QPointF(15, 12));
+  p.drawLine(QPointF(4, 17.5), QPointF(10, 17.5));
+}
+
+void drawChat(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath bubble;
+  bubble.addEllipse(QPointF(12.5, 11.5), 8.5, 8);
+  p.drawPath(bubble);
+  filled(p, c);
+  p.drawPolygon(QPolygonF({QPointF(4, 21), QPointF(5.4, 15.5), QPointF(9, 18.8)}));
+  outline(p, c, 1.6);
+  p.drawArc(QRectF(9, 8, 7, 7), 200 * 16, 140 * 16);
+}
+
+void drawMessage(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath bubble;
+  bubble.moveTo(5, 4);
+  bubble.lineTo(19, 4);
+  bubble.quadTo(21, 4, 21, 6);
+  bubble.lineTo(21, 15);
+  bubble.quadTo(21, 17, 19, 17);
+  bubble.lineTo(9, 17);
+  bubble.lineTo(4.5, 20.5);
+  bubble.lineTo(4.5, 17);
+  bubble.quadTo(3, 17, 3, 15);
+  bubble.lineTo(3, 6);
+  bubble.quadTo(3, 4, 5, 4);
+  p.drawPath(bubble);
+  p.drawLine(QPointF(7, 8.5), QPointF(17, 8.5));
+  p.drawLine(QPointF(7, 12.5), QPointF(13.5, 12.5));
+}
+
+void drawShare(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawLine(QPointF(7.5, 11), QPointF(16, 6.5));
+  p.drawLine(QPointF(7.5, 13), QPointF(16, 17.5));
+  filled(p, c);
+  p.drawEllipse(QPointF(6, 12), 2.8, 2.8);
+  p.drawEllipse(QPointF(17.5, 5.5), 2.8, 2.8);
+  p.drawEllipse(QPointF(17.5, 18.5), 2.8, 2.8);
+}
+
+void drawCopy(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawRoundedRect(QRectF(8.5, 8, 11.5, 13), 2, 2);
+  p.drawPolyline(QPolygonF({QPointF(15.5, 5.5), QPointF(15.5, 3.5), QPointF(4, 3.5),
+                            QPointF(4, 16.5), QPointF(6, 16.5)}));
+}
+
+void drawInfo(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawEllipse(QPointF(12, 12), 9, 9);
+  outline(p, c, 2.2);
+  p.drawLine(QPointF(12, 11), QPointF(12, 16.5));
+  filled(p, c);
+  p.drawEllipse(QPointF(12, 7.6), 1.3, 1.3);
+}
+
+void drawChevronDown(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.drawPolyline(QPolygonF({QPointF(6, 9.5), QPointF(12, 15.5), QPointF(18, 9.5)}));
+}
+
+void drawChevronUp(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.drawPolyline(QPolygonF({QPointF(6, 14.5), QPointF(12, 8.5), QPointF(18, 14.5)}));
+}
+
 using Drawer = void (*)(QPainter&, const QColor&);
 
 Drawer drawerOf(Icon icon) {
@@ -347,6 +555,47 @@ Drawer drawerOf(Icon icon) {
       return drawStockIn;
     case Icon::StockOut:
       return drawStockOut;
+
+    case Icon::PersonAdd:
+      return drawPersonAdd;
+    case Icon::Phone:
+      return drawPhone;
+    case Icon::Edit:
+      return drawEdit;
+    case Icon::MoreVert:
+      return drawMoreVert;
+    case Icon::Bell:
+      return drawBell;
+    case Icon::QrCode:
+      return drawQrCode;
+    case Icon::Document:
+      return drawDocument;
+    case Icon::Link:
+      return drawLink;
+    case Icon::ArrowUpRight:
+      return drawArrowUpRight;
+    case Icon::ArrowDownLeft:
+      return drawArrowDownLeft;
+    case Icon::Repeat:
+      return drawRepeat;
+    case Icon::Trash:
+      return drawTrash;
+    case Icon::Sort:
+      return drawSort;
+    case Icon::Chat:
+      return drawChat;
+    case Icon::Message:
+      return drawMessage;
+    case Icon::Share:
+      return drawShare;
+    case Icon::Copy:
+      return drawCopy;
+    case Icon::Info:
+      return drawInfo;
+    case Icon::ChevronDown:
+      return drawChevronDown;
+    case Icon::ChevronUp:
+      return drawChevronUp;
   }
   return drawCheck;
 }

@@ -36,6 +36,27 @@ enum class Icon {
   Item,      // a stock item: a parcel
   StockIn,   // stock coming in: an arrow down into a tray
   StockOut,  // stock going out: an arrow up out of a tray
+
+  PersonAdd,      // adds a customer, supplier or person
+  Phone,          // calls a party
+  Edit,           // a pencil: changes details
+  MoreVert,       // three dots: a page's menu
+  Bell,           // a reminder
+  QrCode,         // a payment code
+  Document,       // a PDF statement
+  Link,           // a link to share
+  ArrowUpRight,   // money or goods given
+  ArrowDownLeft,  // money or goods received
+  Repeat,         // a recurring entry
+  Trash,          // deletes
+  Sort,           // the order of a list
+  Chat,           // WhatsApp
+  Message,        // SMS
+  Share,          // hands something to another app
+  Copy,           // copies to the clipboard
+  Info,           // an information card
+  ChevronDown,    // a panel that opens
+  ChevronUp,      // a panel that closes
 };
 
 // Draws the symbol into a square of the given side at the painter's origin.

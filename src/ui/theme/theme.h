@@ -68,6 +68,9 @@ struct Metrics {
   int dialogWidth = 420;
   int noticeMaxWidth = 560;
   int pinKeySize = 64;
+  int pageMaxWidth = 880;  // the column of a list page on a wide window
+  int chipHeight = 34;     // filter and choice chips
+  int fabHeight = 52;      // the floating add button
   // Motion, in milliseconds.
   int sheetSlideMs = 220;
   int noticeMs = 4000;        // a notice stays this long

@@ -32,6 +32,12 @@ void ProgressRow::setFraction(double fraction) {
   update();
 }
 
+void ProgressRow::setColour(const QColor& colour) {
+  if (colour_ == colour) return;
+  colour_ = colour;
+  update();
+}
+
 QSize ProgressRow::sizeHint() const {
   return {160, kBarHeight + 2 * kGlowRoom};
 }

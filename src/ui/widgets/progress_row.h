@@ -15,6 +15,8 @@ class ProgressRow : public QWidget {
   ProgressRow(double fraction, const QColor& colour, QWidget* parent = nullptr);
   void setFraction(double fraction);
   double fraction() const { return fraction_; }
+  void setColour(const QColor& colour);
+  const QColor& colour() const { return colour_; }
   QSize sizeHint() const override;
 
  protected:
