@@ -261,6 +261,91 @@ void drawChevronRight(QPainter& p, const QColor& c) {
   p.drawPolyline(QPolygonF({QPointF(9.5, 6), QPointF(15.5, 12), QPointF(9.5, 18)}));
 }
 
+void drawChevronLeft(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.drawPolyline(QPolygonF({QPointF(14.5, 6), QPointF(8.5, 12), QPointF(14.5, 18)}));
+}
+
+void drawChevronDown(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.drawPolyline(QPolygonF({QPointF(6, 9.5), QPointF(12, 15.5), QPointF(18, 9.5)}));
+}
+
+void drawChevronUp(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.drawPolyline(QPolygonF({QPointF(6, 14.5), QPointF(12, 8.5), QPointF(18, 14.5)}));
+}
+
+void drawArrowOut(QPainter& p, const QColor& c) {
+  outline(p, c, 2.2);
+  p.drawLine(QPointF(6, 18), QPointF(17.5, 6.5));
+  p.drawPolyline(QPolygonF({QPointF(8.5, 6.5), QPointF(17.5, 6.5), QPointF(17.5, 15.5)}));
+}
+
+void drawArrowIn(QPainter& p, const QColor& c) {
+  outline(p, c, 2.2);
+  p.drawLine(QPointF(18, 6), QPointF(6.5, 17.5));
+  p.drawPolyline(QPolygonF({QPointF(6.5, 8.5), QPointF(6.5, 17.5), QPointF(15.5, 17.5)}));
+}
+
+void drawCalendar(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2.5, 2.5);
+  p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+  p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+  p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+  filled(p, c);
+  for (double x : {7.5, 12.0, 16.5}) p.drawEllipse(QPointF(x, 13.2), 1.1, 1.1);
+  for (double x : {7.5, 12.0}) p.drawEllipse(QPointF(x, 16.8), 1.1, 1.1);
+}
+
+void drawAlarm(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawEllipse(QPointF(12, 13), 7.5, 7.5);
+  p.drawPolyline(QPolygonF({QPointF(12, 8.8), QPointF(12, 13), QPointF(14.8, 14.8)}));
+  p.drawLine(QPointF(3.2, 6.2), QPointF(6.2, 3.4));
+  p.drawLine(QPointF(20.8, 6.2), QPointF(17.8, 3.4));
+}
+
+void drawMap(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath pin;
+  pin.moveTo(12, 21);
+  pin.cubicTo(7.5, 16, 5, 12.5, 5, 9.5);
+  pin.arcTo(QRectF(5, 2.5, 14, 14), 180, -180);
+  pin.cubicTo(19, 12.5, 16.5, 16, 12, 21);
+  pin.closeSubpath();
+  p.drawPath(pin);
+  p.drawEllipse(QPointF(12, 9.5), 2.6, 2.6);
+}
+
+void drawQrCode(QPainter& p, const QColor& c) {
+  outline(p, c, 1.6);
+  for (const QPointF corner : {QPointF(3.5, 3.5), QPointF(13.5, 3.5), QPointF(3.5, 13.5)})
+    p.drawRoundedRect(QRectF(corner, QSizeF(7, 7)), 1.2, 1.2);
+  filled(p, c);
+  for (const QPointF corner : {QPointF(5.8, 5.8), QPointF(15.8, 5.8), QPointF(5.8, 15.8)})
+    p.drawRect(QRectF(corner, QSizeF(2.4, 2.4)));
+  for (const QPointF cell : {QPointF(13.5, 13.5), QPointF(17.5, 13.5), QPointF(15.5, 15.5),
+                             QPointF(13.5, 17.5), QPointF(18, 18)})
+    p.drawRect(QRectF(cell, QSizeF(2.5, 2.5)));
+}
+
+void drawTrash(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+  p.drawPolyline(
+      QPolygonF({QPointF(9, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(15, 6.5)}));
+  QPainterPath bin;
+  bin.moveTo(6, 6.5);
+  bin.lineTo(7.2, 20.5);
+  bin.lineTo(16.8, 20.5);
+  bin.lineTo(18, 6.5);
+  p.drawPath(bin);
+  p.drawLine(QPointF(10, 10.5), QPointF(10.3, 16.5));
+  p.drawLine(QPointF(14, 10.5), QPointF(13.7, 16.5));
+}
+
 using Drawer = void (*)(QPainter&, const QColor&);
 
 Drawer drawerOf(Icon icon) {
@@ -311,6 +396,26 @@ Drawer drawerOf(Icon icon) {
       return drawInbox;
     case Icon::ChevronRight:
       return drawChevronRight;
+    case Icon::ChevronLeft:
+      return drawChevronLeft;
+    case Icon::ChevronDown:
+      return drawChevronDown;
+    case Icon::ChevronUp:
+      return drawChevronUp;
+    case Icon::ArrowOut:
+      return drawArrowOut;
+    case Icon::ArrowIn:
+      return drawArrowIn;
+    case Icon::Calendar:
+      return drawCalendar;
+    case Icon::Alarm:
+      return drawAlarm;
+    case Icon::Map:
+      return drawMap;
+    case Icon::QrCode:
+      return drawQrCode;
+    case Icon::Trash:
+      return drawTrash;
   }
   return drawCheck;
 }

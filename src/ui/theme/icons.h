@@ -33,6 +33,16 @@ enum class Icon {
   CloudDone,  // backed up
   Inbox,      // nothing here yet
   ChevronRight,
+  ChevronLeft,
+  ChevronDown,
+  ChevronUp,
+  ArrowOut,  // money going out: an arrow up and to the right
+  ArrowIn,   // money coming in: an arrow down and to the left
+  Calendar,  // a date
+  Alarm,     // a due date
+  Map,       // a state or place
+  QrCode,    // a payment code
+  Trash,     // deletes
 };
 
 // Draws the symbol into a square of the given side at the painter's origin.
