@@ -219,9 +219,13 @@ std::vector<const Rec*> Ledger::cashEntries() const {
 }
 
 std::int64_t Ledger::cashBalance(Date day) const {
+  return cashBalance(day, cashEntries());
+}
+
+std::int64_t Ledger::cashBalance(Date day, const std::vector<const Rec*>& cash) const {
   const std::string last = ymd(day);
   std::int64_t balance = 0;
-  for (const Rec* entry : cashEntries()) {
+  for (const Rec* entry : cash) {
     if (entry->s(keys::date) > last) continue;
     const std::int64_t amount = amountOf(*entry);
     balance += entry->s(keys::type) == "in" ? amount : -amount;

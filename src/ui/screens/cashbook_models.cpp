@@ -56,13 +56,15 @@ CashDay cashDayOf(const Ledger& ledger, Date day) {
   for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
     const Rec& entry = **it;
     const std::string entryDate = entry.s(keys::date);
+    const bool onTheDay = entryDate == date;
+    if (!onTheDay && !entryDate.starts_with(month)) continue;
+    const std::string type = entry.s(keys::type);
     const std::int64_t amount = ledger.amountOf(entry);
-    const bool incoming = entry.s(keys::type) == "in";
-    if (entryDate == date) {
+    if (onTheDay) {
       result.entries.push_back(cashRowOf(ledger, entry));
-      (incoming ? result.cashIn : result.cashOut) += amount;
+      (type == "in" ? result.cashIn : result.cashOut) += amount;
     }
-    if (entry.s(keys::type) == "out" && entryDate.starts_with(month)) {
+    if (type == "out") {
       // Spending without a category counts as "Other".
       std::string category = entry.s(keys::category);
       if (category.empty()) category = "Other";
@@ -70,7 +72,7 @@ CashDay cashDayOf(const Ledger& ledger, Date day) {
       result.spentThisMonth += amount;
     }
   }
-  result.inHand = ledger.cashBalance(day);
+  result.inHand = ledger.cashBalance(day, entries);
   const Currency& currency = ledger.currency();
   for (const auto& [category, sum] : byCategory)
     result.spending.push_back(

@@ -77,7 +77,19 @@ CashbookScreen::CashbookScreen(Services& services, QWidget* parent)
   connect(forward, &QShortcut::activated, next_, &QToolButton::click);
 
   refresh();
-  observe(this, services_.ledger().observers(), [this] { refresh(); });
+  // Working out a day reads every cash entry of the book: a tab out of sight waits until it
+  // is shown again, rather than redoing it for every change made elsewhere.
+  observe(this, services_.ledger().observers(), [this] {
+    if (isVisible())
+      refresh();
+    else
+      stale_ = true;
+  });
+}
+
+void CashbookScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (stale_) refresh();
 }
 
 QWidget* CashbookScreen::buildDayBar() {
@@ -208,6 +220,7 @@ void CashbookScreen::showDay(Date day) {
 }
 
 void CashbookScreen::refresh() {
+  stale_ = false;
   const Ledger& ledger = services_.ledger();
   const Date today = ledger.today();
   const Currency& currency = ledger.currency();

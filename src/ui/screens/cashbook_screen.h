@@ -2,7 +2,8 @@
 // A day bar (previous day, the day as a button that opens the date picker, next day up to
 // today), the cash in hand at the end of the day with the day's cash in and out, the day's
 // entries newest first, and the month's spending by category. Entries are added and edited with
-// the entry sheet; an entry a bill wrote opens its bill. Redraws whenever the store changes.
+// the entry sheet; an entry a bill wrote opens its bill. Redraws whenever the store changes
+// while it is shown, and when it is shown again after a change.
 //
 // Roles: a viewer sees everything but cannot add, edit or delete; staff add and edit; owners and
 // managers also delete (a swipe to the left, the Delete key or the row's menu), with undo.
@@ -35,6 +36,9 @@ class CashbookScreen : public QWidget {
   Date day() const { return day_; }
   void showDay(Date day);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   QWidget* buildDayBar();
   QWidget* buildFigures();
@@ -61,6 +65,7 @@ class CashbookScreen : public QWidget {
   ListView* spendingList_ = nullptr;
   SectionCard* spendingCard_ = nullptr;
   QWidget* bottomBar_ = nullptr;
+  bool stale_ = false;  // the store changed while the tab was not shown
 };
 
 }  // namespace vk::ui
