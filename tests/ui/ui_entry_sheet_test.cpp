@@ -140,6 +140,7 @@ class EntrySheetTest : public QObject {
     open({"got", std::nullopt, shop.asha});
     QTest::keyClicks(amount(), typed);
     if (typed == "50+") QCOMPARE(label("amountResult"), QString());
+    if (typed == "5-10") QCOMPARE(label("amountResult"), QString("= −₹5.00"));
     const std::size_t before = ledger().entriesOf(shop.asha).size();
     clickIn(sheet(), "saveButton");
     QVERIFY(sheetOpen());
@@ -365,6 +366,17 @@ class EntrySheetTest : public QObject {
   void aViewerGetsNoSheet() {
     openShop("viewer");
     open({"gave", std::nullopt, shop.asha});
+    QCOMPARE(closedWith, std::optional<bool>(false));
+    QVERIFY(!window->frame->topOverlay());
+  }
+
+  void nothingOpensForWhatIsGone() {
+    openShop();
+    ledger().deleteRecord(shop.tea);
+    open({"out", shop.tea, std::nullopt});
+    QCOMPARE(closedWith, std::optional<bool>(false));
+    ledger().deleteRecord(shop.ravi);
+    open({"gave", std::nullopt, shop.ravi});
     QCOMPARE(closedWith, std::optional<bool>(false));
     QVERIFY(!window->frame->topOverlay());
   }

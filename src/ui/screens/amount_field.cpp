@@ -141,9 +141,10 @@ void AmountField::textChanged() {
   setError({});
   const std::string text = toStd(edit_->text());
   const auto value = hasCalcOperator(text) ? calc(text) : std::nullopt;
+  // A sum that comes out below zero says so: it is no amount to save.
   if (value)
-    result_->setText(QStringLiteral("= ") +
-                     qs(money(toMinor(*value, currency_.decimals), currency_)));
+    result_->setText(QStringLiteral("= ") + qs(money(toMinor(*value, currency_.decimals), currency_,
+                                                     {.signedAmount = true})));
   result_->setVisible(value.has_value());
   if (onChanged_) onChanged_();
 }

@@ -201,13 +201,13 @@ QWidget* CashbookScreen::buildBottomBar() {
     ColorRole tone;
   } buttons[] = {{"cashInButton", "in", tq("Cash in"), Icon::ArrowIn, ColorRole::MoneyIn},
                  {"cashOutButton", "out", tq("Cash out"), Icon::ArrowOut, ColorRole::MoneyOut}};
-  for (const auto& spec : buttons) {
-    auto* button = named(new QPushButton(spec.label, bottomBar_), spec.objectName);
+  for (const auto& item : buttons) {
+    auto* button = named(new QPushButton(item.label, bottomBar_), item.objectName);
     button->setProperty("variant", QStringLiteral("primary"));
-    setTextColor(button, spec.tone);
-    button->setIcon(makeIcon(spec.icon, color(ColorRole::Window), 20));
+    setTextColor(button, item.tone);
+    button->setIcon(makeIcon(item.icon, color(ColorRole::Window), 20));
     button->setCursor(Qt::PointingHandCursor);
-    const char* type = spec.type;
+    const char* type = item.type;
     connect(button, &QPushButton::clicked, this, [this, type] { addEntry(type); });
     layout->addWidget(button, 1);
   }

@@ -33,8 +33,7 @@ void theme(QCalendarWidget* calendar, const QDate& today) {
   using R = ColorRole;
   calendar->setStyleSheet(
       QStringLiteral(
-          "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %2;"
-          " border-top-left-radius: 10px; border-top-right-radius: 10px; }"
+          "QCalendarWidget QWidget#qt_calendar_navigationbar { background: %2; }"
           "QCalendarWidget QToolButton { color: %1; font-weight: bold; padding: 6px 10px; }"
           "QCalendarWidget QSpinBox { background: %2; color: %1; border: 1px solid %3;"
           " border-radius: 8px; padding: 2px 6px; selection-background-color: %4; }"

@@ -369,8 +369,10 @@ void showEntrySheet(QWidget* from, Services& services, EntrySheetRequest request
   Ledger& ledger = services.ledger();
   const Rec* entry = request.editUid ? ledger.get(*request.editUid) : nullptr;
   const bool editable = !request.editUid || (entry && !entry->del && entry->k == "entry");
-  // A viewer changes nothing; an entry that is gone cannot be edited.
-  if (!ledger.canWrite() || !editable || !ledger.book()) {
+  const Rec* party = request.party ? ledger.get(*request.party) : nullptr;
+  const bool partyThere = !request.party || (party && !party->del && party->k == "party");
+  // A viewer changes nothing; an entry or a party that is gone takes no entry.
+  if (!ledger.canWrite() || !editable || !partyThere || !ledger.book()) {
     if (done) done(false);
     return;
   }
