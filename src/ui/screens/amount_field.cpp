@@ -112,10 +112,6 @@ void AmountField::insert(const QString& character) {
   edit_->setFocus(Qt::OtherFocusReason);
 }
 
-QString AmountField::text() const {
-  return edit_->text();
-}
-
 void AmountField::setText(const QString& text) {
   edit_->setText(text);
 }
@@ -127,14 +123,6 @@ std::optional<double> AmountField::value() const {
 void AmountField::setError(const QString& error) {
   error_->setText(error);
   error_->setVisible(!error.isEmpty());
-}
-
-QString AmountField::error() const {
-  return error_->isHidden() ? QString() : error_->text();
-}
-
-QString AmountField::result() const {
-  return result_->isHidden() ? QString() : result_->text();
 }
 
 void AmountField::textChanged() {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -13,7 +12,6 @@
 
 class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace vk::ui {
 
@@ -22,15 +20,11 @@ class AmountField : public QWidget {
   AmountField(const Currency& currency, ColorRole tone, QWidget* parent = nullptr);
 
   QLineEdit* edit() const { return edit_; }
-  QString text() const;
   void setText(const QString& text);
   // The typed sum worked out; none when it is not one.
   std::optional<double> value() const;
   // Shown under the field until the text changes.
   void setError(const QString& error);
-  QString error() const;
-  // The "= result" line (empty while it is not shown).
-  QString result() const;
   // Puts the character at the cursor in place of the selection.
   void insert(const QString& character);
   // Runs after every change of the text.

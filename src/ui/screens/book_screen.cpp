@@ -57,7 +57,6 @@ class BookScreen : public QWidget {
   void save();
   Object profile(const Object& old) const;
 
-  Services& services_;
   Ledger& ledger_;
   std::optional<std::string> bookUid_;
   QScrollArea* scroll_ = nullptr;
@@ -81,7 +80,7 @@ class BookScreen : public QWidget {
 };
 
 BookScreen::BookScreen(Services& services, std::optional<std::string> bookUid)
-    : services_(services), ledger_(services.ledger()), bookUid_(std::move(bookUid)) {
+    : ledger_(services.ledger()), bookUid_(std::move(bookUid)) {
   setObjectName(QStringLiteral("bookScreen"));
   const Rec* book = bookUid_ ? ledger_.get(*bookUid_) : nullptr;
   auto* layout = new QVBoxLayout(this);

@@ -92,7 +92,6 @@ class EntrySheet : public BottomSheet {
   void pickDueDate();
   void save();
 
-  Services& services_;
   Ledger& ledger_;
   std::optional<std::string> editUid_;
   std::string type_;
@@ -122,7 +121,7 @@ class EntrySheet : public BottomSheet {
 };
 
 EntrySheet::EntrySheet(Services& services, const EntrySheetRequest& request, const Rec* entry)
-    : services_(services), ledger_(services.ledger()) {
+    : ledger_(services.ledger()) {
   setObjectName(QStringLiteral("entrySheet"));
   const Date today = ledger_.today();
   if (entry) {

@@ -146,12 +146,6 @@ QString ChoiceChips::value() const {
   return chosen_ >= 0 ? options_[std::size_t(chosen_)].value : QString();
 }
 
-PillButton* ChoiceChips::pill(const QString& value) const {
-  for (std::size_t i = 0; i < options_.size(); ++i)
-    if (options_[i].value == value) return pills_[i];
-  return nullptr;
-}
-
 void ChoiceChips::press(int index) {
   chosen_ = index == chosen_ && clearable_ ? -1 : index;
   showChoice();

@@ -57,12 +57,10 @@ class ChoiceChips : public QWidget {
   void setValue(const QString& value);
   // The chosen option's value, "" when none is chosen.
   QString value() const;
-  // Runs after the user changed the choice.
+  // Runs after the user changed the choice. The pills are named "<objectName>_<value>".
   void setOnChanged(std::function<void(const QString&)> onChanged) {
     onChanged_ = std::move(onChanged);
   }
-  // The pill of an option (for tests and names): "<objectName>_<value>".
-  PillButton* pill(const QString& value) const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
