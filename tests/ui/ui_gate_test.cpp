@@ -306,7 +306,7 @@ class GateTest : public QObject {
     QTest::mouseClick(switcher->addBookRow(), Qt::LeftButton);
     QCOMPARE(window->frame->overlayCount(), 0);
     QCOMPARE(window->frame->depth(), 1);
-    QCOMPARE(window->frame->topPage()->objectName(), QString("newBookPage"));
+    QCOMPARE(window->frame->topPage()->objectName(), QString("bookScreen"));
   }
 
   void roleOfASharedBookIsShown_data() {

@@ -232,9 +232,13 @@ std::vector<const Rec*> Ledger::cashEntries() const {
 }
 
 std::int64_t Ledger::cashBalance(Date day) const {
+  return cashBalance(day, cashEntries());
+}
+
+std::int64_t Ledger::cashBalance(Date day, const std::vector<const Rec*>& cash) const {
   const std::string last = ymd(day);
   WideSum balance;
-  for (const Rec* entry : cashEntries()) {
+  for (const Rec* entry : cash) {
     if (entry->s(keys::date) > last) continue;
     if (entry->s(keys::type) == "in") {
       balance += amountOf(*entry);

@@ -1,4 +1,6 @@
 // Recurring rules: entries written weekly or monthly, dated on their own days.
+#include "core/khata/recurring.h"
+
 #include "core/base/text.h"
 #include "core/money/money.h"
 #include "core/store/keys.h"
@@ -9,14 +11,14 @@ namespace {
 
 constexpr int kMaxEntriesPerRun = 120;
 
-// The next month's date with the day held to the 28th, which every month has.
-Date nextMonth(Date d) {
-  const int year = d.month() == 12 ? d.year() + 1 : d.year();
-  const unsigned month = d.month() == 12 ? 1 : d.month() + 1;
-  return Date::fromCivil(year, month, std::min(d.day(), 28u));
-}
-
 }  // namespace
+
+Date nextRepetition(Date day, std::string_view every) {
+  if (every == "week") return day.plusDays(7);
+  const int year = day.month() == 12 ? day.year() + 1 : day.year();
+  const unsigned month = day.month() == 12 ? 1 : day.month() + 1;
+  return Date::fromCivil(year, month, std::min(day.day(), 28u));
+}
 
 std::string Ledger::addRule(std::int64_t amountMinor, std::string_view every, Date first,
                             std::string_view note, std::string_view party, std::string_view type) {
@@ -49,7 +51,7 @@ int Ledger::runRecurring() {
     const auto next = parseYmd(rule->data.find(keys::next));
     if ((active && active->isFalse()) || !next) continue;
     const std::string note = rule->s(keys::note);
-    const bool weekly = rule->s(keys::every) == "week";
+    const std::string every = rule->s(keys::every);
     Date n = *next;
     int written = 0;
     for (; n <= day && written < kMaxEntriesPerRun; ++written) {
@@ -60,7 +62,7 @@ int Ledger::runRecurring() {
             {keys::date, ymd(n)},
             {keys::note, note.empty() ? std::string("Recurring") : note},
             {keys::rule, rule->uid}});
-      n = weekly ? n.plusDays(7) : nextMonth(n);
+      n = nextRepetition(n, every);
     }
     if (written > 0) {
       rule->data.set(keys::next, ymd(n));

@@ -120,6 +120,9 @@ class Ledger {
   std::vector<const Rec*> cashEntries() const;
   // Cash in hand at the end of the day.
   std::int64_t cashBalance(Date day) const;
+  // The same over the cash entries already at hand (cashEntries()), for a screen that needs
+  // both and would otherwise gather them twice.
+  std::int64_t cashBalance(Date day, const std::vector<const Rec*>& cash) const;
 
   // --- Recurring entries -------------------------------------------------------------------
   std::string addRule(std::int64_t amountMinor, std::string_view every, Date first,

@@ -16,8 +16,11 @@
 #include "ui/frame/services.h"
 #include "ui/frame/subscription.h"
 #include "ui/screens/book_labels.h"
+#include "ui/screens/book_screen.h"
 #include "ui/screens/book_switcher.h"
 #include "ui/screens/parties_screen.h"
+
+#include "ui/screens/cashbook_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/empty_state.h"
@@ -73,7 +76,7 @@ std::vector<HomeShell::Tab> HomeShell::tabsFor() const {
     tabs.push_back(
         {QStringLiteral("bills"), tq("Bills"), Icon::Bills, soon(tq("Bills"), Icon::Bills)});
   tabs.push_back({QStringLiteral("cashbook"), tq("Cashbook"), Icon::Cashbook,
-                  soon(tq("Cashbook"), Icon::Cashbook)});
+                  [this] { return new CashbookScreen(services_, stack_); }});
   if (ledger.canSeeReports())
     tabs.push_back({QStringLiteral("reports"), tq("Reports"), Icon::Reports,
                     soon(tq("Reports"), Icon::Reports)});
@@ -289,16 +292,7 @@ void HomeShell::openBackup() {
 }
 
 void HomeShell::openNewBook() {
-  Frame* frame = Frame::of(this);
-  if (!frame) return;
-  auto* page = new QWidget;
-  page->setObjectName(QStringLiteral("newBookPage"));
-  auto* layout = new QVBoxLayout(page);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(new PageHeader(tq("Add a book"), page));
-  layout->addWidget(comingSoonPage(tq("Add a book"), Icon::Shop, page), 1);
-  frame->push(page);
+  showBookScreen(this, services_, std::nullopt);
 }
 
 }  // namespace vk::ui

@@ -43,7 +43,7 @@ class HomeShell : public QWidget {
   void openBookSwitcher();
   // Where the backup button leads (the backup screen, once the account is in).
   void openBackup();
-  // Where "Add a book" leads (the business profile for a new book, once it is built).
+  // Where "Add a book" leads: the business profile for a new book.
   void openNewBook();
 
  protected:

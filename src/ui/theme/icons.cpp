@@ -489,6 +489,11 @@ void drawInfo(QPainter& p, const QColor& c) {
   p.drawEllipse(QPointF(12, 7.6), 1.3, 1.3);
 }
 
+void drawChevronLeft(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.drawPolyline(QPolygonF({QPointF(14.5, 6), QPointF(8.5, 12), QPointF(14.5, 18)}));
+}
+
 void drawChevronDown(QPainter& p, const QColor& c) {
   outline(p, c, 2);
   p.drawPolyline(QPolygonF({QPointF(6, 9.5), QPointF(12, 15.5), QPointF(18, 9.5)}));
@@ -497,6 +502,37 @@ void drawChevronDown(QPainter& p, const QColor& c) {
 void drawChevronUp(QPainter& p, const QColor& c) {
   outline(p, c, 2);
   p.drawPolyline(QPolygonF({QPointF(6, 14.5), QPointF(12, 8.5), QPointF(18, 14.5)}));
+}
+
+void drawCalendar(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2.5, 2.5);
+  p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+  p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+  p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+  filled(p, c);
+  for (double x : {7.5, 12.0, 16.5}) p.drawEllipse(QPointF(x, 13.2), 1.1, 1.1);
+  for (double x : {7.5, 12.0}) p.drawEllipse(QPointF(x, 16.8), 1.1, 1.1);
+}
+
+void drawAlarm(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawEllipse(QPointF(12, 13), 7.5, 7.5);
+  p.drawPolyline(QPolygonF({QPointF(12, 8.8), QPointF(12, 13), QPointF(14.8, 14.8)}));
+  p.drawLine(QPointF(3.2, 6.2), QPointF(6.2, 3.4));
+  p.drawLine(QPointF(20.8, 6.2), QPointF(17.8, 3.4));
+}
+
+void drawMap(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath pin;
+  pin.moveTo(12, 21);
+  pin.cubicTo(7.5, 16, 5, 12.5, 5, 9.5);
+  pin.arcTo(QRectF(5, 2.5, 14, 14), 180, -180);
+  pin.cubicTo(19, 12.5, 16.5, 16, 12, 21);
+  pin.closeSubpath();
+  p.drawPath(pin);
+  p.drawEllipse(QPointF(12, 9.5), 2.6, 2.6);
 }
 
 using Drawer = void (*)(QPainter&, const QColor&);
@@ -592,10 +628,20 @@ Drawer drawerOf(Icon icon) {
       return drawCopy;
     case Icon::Info:
       return drawInfo;
+
+    case Icon::ChevronLeft:
+      return drawChevronLeft;
     case Icon::ChevronDown:
       return drawChevronDown;
     case Icon::ChevronUp:
       return drawChevronUp;
+
+    case Icon::Calendar:
+      return drawCalendar;
+    case Icon::Alarm:
+      return drawAlarm;
+    case Icon::Map:
+      return drawMap;
   }
   return drawCheck;
 }

@@ -57,6 +57,10 @@ enum class Icon {
   Info,           // an information card
   ChevronDown,    // a panel that opens
   ChevronUp,      // a panel that closes
+  ChevronLeft,
+  Calendar,  // a date
+  Alarm,     // a due date
+  Map,       // a state or place
 };
 
 // Draws the symbol into a square of the given side at the painter's origin.

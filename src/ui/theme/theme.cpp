@@ -176,6 +176,20 @@ QString buttonRules(const Metrics& m) {
           " color: %7; }")
           .arg(css(R::Accent), css(R::Window), css(color(R::Accent).lighter(112)),
                css(color(R::Accent).darker(115)), css(R::Text), css(R::Outline), css(R::Muted));
+  // A primary button takes the colour of its tone (setTextColor): Save in red for money going
+  // out, "Cash in" in green.
+  for (const R role : {R::MoneyIn, R::MoneyOut}) {
+    const QString tone = QString::fromLatin1(roleDef(role).name);
+    sheet += QStringLiteral(
+                 "QPushButton[variant=\"primary\"][tone=\"%1\"] { background: %2;"
+                 " border-color: %2; }"
+                 "QPushButton[variant=\"primary\"][tone=\"%1\"]:hover { background: %3; }"
+                 "QPushButton[variant=\"primary\"][tone=\"%1\"]:pressed { background: %4; }"
+                 "QPushButton[variant=\"primary\"][tone=\"%1\"]:focus { border: 2px solid %5;"
+                 " padding: 11px 19px; }")
+                 .arg(tone, css(role), css(color(role).lighter(112)), css(color(role).darker(115)),
+                      css(R::Text));
+  }
   sheet += QStringLiteral(
                "QPushButton[variant=\"danger\"] { background: %1; border: 1px solid %2;"
                " color: %3; font-weight: bold; }"

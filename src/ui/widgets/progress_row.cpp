@@ -10,7 +10,7 @@
 
 namespace vk::ui {
 namespace {
-constexpr int kBarHeight = 8;
+constexpr int kBarHeight = kProgressBarHeight;
 constexpr int kGlowRoom = 4;
 }  // namespace
 
@@ -44,24 +44,32 @@ QSize ProgressRow::sizeHint() const {
 
 void ProgressRow::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  paintProgress(painter, QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom),
+                fraction_, colour_);
+}
+
+void paintProgress(QPainter& painter, const QRectF& track, double fraction, const QColor& colour) {
+  fraction = shownFraction(fraction);
+  painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  const QRectF track = QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom);
-  const double radius = kBarHeight / 2.0;
+  const double radius = track.height() / 2.0;
   painter.setPen(Qt::NoPen);
   painter.setBrush(color(ColorRole::Field));
   painter.drawRoundedRect(track, radius, radius);
-  if (fraction_ <= 0) return;
-  QRectF fill = track;
-  fill.setWidth(std::max(track.width() * fraction_, double(kBarHeight)));
-  paintGlow(painter, fill, radius, neonGlow(colour_, 0.5));
-  QColor start = colour_;
-  start.setAlphaF(0.65f);
-  QLinearGradient across(fill.topLeft(), fill.topRight());
-  across.setColorAt(0, start);
-  across.setColorAt(1, colour_);
-  painter.setPen(Qt::NoPen);
-  painter.setBrush(across);
-  painter.drawRoundedRect(fill, radius, radius);
+  if (fraction > 0) {
+    QRectF fill = track;
+    fill.setWidth(std::max(track.width() * fraction, track.height()));
+    paintGlow(painter, fill, radius, neonGlow(colour, 0.5));
+    QColor start = colour;
+    start.setAlphaF(0.65f);
+    QLinearGradient across(fill.topLeft(), fill.topRight());
+    across.setColorAt(0, start);
+    across.setColorAt(1, colour);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(across);
+    painter.drawRoundedRect(fill, radius, radius);
+  }
+  painter.restore();
 }
 
 }  // namespace vk::ui

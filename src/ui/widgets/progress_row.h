@@ -5,10 +5,16 @@
 #include <QColor>
 #include <QWidget>
 
+class QPainter;
+
 namespace vk::ui {
 
 // The fraction the bar shows: clamped to 0 … 1, and 0 when it is not a number.
 double shownFraction(double fraction);
+
+// The bar into a track 8 points high (list delegates paint it; leave 4 around it for the glow).
+void paintProgress(QPainter& painter, const QRectF& track, double fraction, const QColor& colour);
+inline constexpr int kProgressBarHeight = 8;
 
 class ProgressRow : public QWidget {
  public:

@@ -48,7 +48,7 @@ SectionCard::SectionCard(const QString& title, QWidget* content, Icon icon, QWid
   auto* symbol = new QLabel(this);
   symbol->setPixmap(iconPixmap(icon, color(ColorRole::Accent), kIconSize, devicePixelRatioF()));
   header->addWidget(symbol);
-  auto* heading = new QLabel(title, this);
+  auto* heading = heading_ = new QLabel(title, this);
   heading->setObjectName(QStringLiteral("sectionTitle"));
   QFont headingFont = themeFont(kTitleSize, QFont::ExtraBold);
   headingFont.setCapitalization(QFont::AllUppercase);
@@ -65,6 +65,15 @@ SectionCard::SectionCard(const QString& title, QWidget* content, Icon icon, QWid
   // A card taller than its content keeps the content under its header.
   layout->addStretch();
   setAccessibleName(title);
+}
+
+void SectionCard::setTitle(const QString& title) {
+  heading_->setText(title);
+  setAccessibleName(title);
+}
+
+QString SectionCard::title() const {
+  return heading_->text();
 }
 
 }  // namespace vk::ui

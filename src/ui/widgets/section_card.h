@@ -5,6 +5,7 @@
 #include "ui/theme/icons.h"
 #include "ui/widgets/hud_panel.h"
 
+class QLabel;
 class QVBoxLayout;
 
 namespace vk::ui {
@@ -15,8 +16,12 @@ class SectionCard : public HudPanel {
   SectionCard(const QString& title, QWidget* content, Icon icon, QWidget* trailing = nullptr,
               QWidget* parent = nullptr);
   QVBoxLayout* body() const { return body_; }
+  // For a title that carries a figure ("Spent this month · ₹4,200.00").
+  void setTitle(const QString& title);
+  QString title() const;
 
  private:
+  QLabel* heading_;
   QVBoxLayout* body_;
 };
 

@@ -43,7 +43,10 @@ void IconBadge::paintEvent(QPaintEvent*) {
   paintIcon(painter, icon_, tint_, iconSize_);
 }
 
-StatCard::StatCard(const StatCardSpec& spec, QWidget* parent) : HudPanel(parent, 0.5, spec.tint) {
+StatCard::StatCard(const StatCardSpec& spec, QWidget* parent)
+    : HudPanel(parent, 0.5, spec.tint),
+      title_(spec.title),
+      valueColour_(spec.valueColour.value_or(color(ColorRole::Text))) {
   setPadding(14);
   const QColor tint = spec.tint.value_or(color(ColorRole::Accent));
   auto* layout = new QVBoxLayout(this);
@@ -65,7 +68,7 @@ StatCard::StatCard(const StatCardSpec& spec, QWidget* parent) : HudPanel(parent,
 
   value_ = new QLabel(spec.value, this);
   value_->setObjectName(QStringLiteral("statValue"));
-  setGlowText(value_, spec.valueColour.value_or(color(ColorRole::Text)), kValueSize);
+  setGlowText(value_, valueColour_, kValueSize);
   layout->addWidget(value_);
 
   subtitle_ = styledLabel(spec.subtitle, TextStyle::Small, this);
@@ -79,6 +82,13 @@ StatCard::StatCard(const StatCardSpec& spec, QWidget* parent) : HudPanel(parent,
 
 void StatCard::setValue(const QString& value) {
   value_->setText(value);
+  setAccessibleName(title_ + QStringLiteral(": ") + value);
+}
+
+void StatCard::setValueColour(const QColor& colour) {
+  if (colour == valueColour_) return;
+  valueColour_ = colour;
+  setGlowText(value_, colour, kValueSize);
 }
 
 void StatCard::setSubtitle(const QString& subtitle) {

@@ -26,10 +26,15 @@ class StatCard : public HudPanel {
  public:
   explicit StatCard(const StatCardSpec& spec, QWidget* parent = nullptr);
   void setValue(const QString& value);
+  // The value's colour (its glow follows), for a figure whose sign it shows.
+  void setValueColour(const QColor& colour);
   void setSubtitle(const QString& subtitle);
   QString value() const;
+  QColor valueColour() const { return valueColour_; }
 
  private:
+  QString title_;
+  QColor valueColour_;
   QLabel* value_;
   QLabel* subtitle_;
 };
