@@ -261,6 +261,107 @@ void drawChevronRight(QPainter& p, const QColor& c) {
   p.drawPolyline(QPolygonF({QPointF(9.5, 6), QPointF(15.5, 12), QPointF(9.5, 18)}));
 }
 
+void drawTruck(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawRoundedRect(QRectF(2.5, 6, 11.5, 10), 1.2, 1.2);
+  QPainterPath cab;
+  cab.moveTo(14, 9);
+  cab.lineTo(18, 9);
+  cab.lineTo(21.5, 12.5);
+  cab.lineTo(21.5, 16);
+  cab.lineTo(14, 16);
+  p.drawPath(cab);
+  p.setBrush(c);
+  p.drawEllipse(QPointF(7, 17.5), 2, 2);
+  p.drawEllipse(QPointF(17.5, 17.5), 2, 2);
+}
+
+void drawReturn(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  QPainterPath path;
+  path.moveTo(9, 14);
+  path.lineTo(15, 14);
+  path.arcTo(QRectF(10, 6, 10, 8), 270, 180);
+  path.lineTo(5, 6);
+  p.drawPath(path);
+  p.drawPolyline(QPolygonF({QPointF(8.5, 2.5), QPointF(5, 6), QPointF(8.5, 9.5)}));
+  p.drawLine(QPointF(6, 19.5), QPointF(18, 19.5));
+}
+
+void drawEdit(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath pencil;
+  pencil.moveTo(4, 20);
+  pencil.lineTo(5, 15.5);
+  pencil.lineTo(15.5, 5);
+  pencil.lineTo(19, 8.5);
+  pencil.lineTo(8.5, 19);
+  pencil.closeSubpath();
+  p.drawPath(pencil);
+  p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
+}
+
+void drawDelete(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+  p.drawPolyline(
+      QPolygonF({QPointF(9, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(15, 6.5)}));
+  QPainterPath bin;
+  bin.moveTo(6, 6.5);
+  bin.lineTo(7.2, 20.5);
+  bin.lineTo(16.8, 20.5);
+  bin.lineTo(18, 6.5);
+  p.drawPath(bin);
+  p.drawLine(QPointF(10, 10), QPointF(10, 17));
+  p.drawLine(QPointF(14, 10), QPointF(14, 17));
+}
+
+void drawShare(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawLine(QPointF(12, 3.5), QPointF(12, 15));
+  p.drawPolyline(QPolygonF({QPointF(7.5, 8), QPointF(12, 3.5), QPointF(16.5, 8)}));
+  p.drawPolyline(QPolygonF({QPointF(8, 11), QPointF(5, 11), QPointF(5, 20.5), QPointF(19, 20.5),
+                            QPointF(19, 11), QPointF(16, 11)}));
+}
+
+void drawPrint(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawPolyline(QPolygonF({QPointF(7, 8), QPointF(7, 3.5), QPointF(17, 3.5), QPointF(17, 8)}));
+  p.drawRoundedRect(QRectF(3, 8, 18, 8.5), 2, 2);
+  p.drawRect(QRectF(7, 13.5, 10, 7));
+  p.setBrush(c);
+  p.drawEllipse(QPointF(17.5, 11), 0.8, 0.8);
+}
+
+void drawChat(QPainter& p, const QColor& c) {
+  outline(p, c);
+  QPainterPath bubble;
+  bubble.addEllipse(QPointF(12.5, 11.5), 8.5, 8);
+  p.drawPath(bubble);
+  p.setBrush(c);
+  p.drawPolygon(QPolygonF({QPointF(5.5, 16), QPointF(3, 21.5), QPointF(9, 19)}));
+  p.setPen(Qt::NoPen);
+  for (double x : {9.0, 12.5, 16.0}) p.drawEllipse(QPointF(x, 11.5), 1.1, 1.1);
+}
+
+void drawBarcode(QPainter& p, const QColor& c) {
+  filled(p, c);
+  const double bars[][2] = {{3, 1.5},    {5.5, 1}, {7.5, 2},  {10.5, 1},
+                            {12.5, 1.5}, {15, 1},  {16.8, 2}, {19.8, 1.2}};
+  for (const auto& bar : bars) p.drawRect(QRectF(bar[0], 5, bar[1], 14));
+}
+
+void drawCalendar(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawRoundedRect(QRectF(3.5, 5, 17, 15.5), 2, 2);
+  p.drawLine(QPointF(3.5, 9.5), QPointF(20.5, 9.5));
+  p.drawLine(QPointF(8, 3), QPointF(8, 6.5));
+  p.drawLine(QPointF(16, 3), QPointF(16, 6.5));
+  filled(p, c);
+  for (double x : {7.5, 12.0, 16.5})
+    for (double y : {13.0, 17.0}) p.drawRoundedRect(QRectF(x - 1.2, y - 1.2, 2.4, 2.4), 0.5, 0.5);
+}
+
 using Drawer = void (*)(QPainter&, const QColor&);
 
 Drawer drawerOf(Icon icon) {
@@ -311,6 +412,24 @@ Drawer drawerOf(Icon icon) {
       return drawInbox;
     case Icon::ChevronRight:
       return drawChevronRight;
+    case Icon::Truck:
+      return drawTruck;
+    case Icon::Return:
+      return drawReturn;
+    case Icon::Edit:
+      return drawEdit;
+    case Icon::Delete:
+      return drawDelete;
+    case Icon::Share:
+      return drawShare;
+    case Icon::Print:
+      return drawPrint;
+    case Icon::Chat:
+      return drawChat;
+    case Icon::Barcode:
+      return drawBarcode;
+    case Icon::Calendar:
+      return drawCalendar;
   }
   return drawCheck;
 }

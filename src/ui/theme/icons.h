@@ -33,6 +33,15 @@ enum class Icon {
   CloudDone,  // backed up
   Inbox,      // nothing here yet
   ChevronRight,
+  Truck,     // a purchase bill
+  Return,    // a credit note (sales return)
+  Edit,      // a pencil: edit what is shown
+  Delete,    // a bin: delete what is shown
+  Share,     // hand a file to another application
+  Print,     // a printer
+  Chat,      // a message (WhatsApp)
+  Barcode,   // a scanner's code
+  Calendar,  // a date button
 };
 
 // Draws the symbol into a square of the given side at the painter's origin.
