@@ -1,0 +1,86 @@
+#include "ui/screens/bill_lines_model.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "core/money/money.h"
+#include "core/store/keys.h"
+#include "ui/screens/bill_display.h"
+#include "ui/theme/theme.h"
+#include "ui/widgets/qt_text.h"
+
+namespace vk::ui {
+namespace {
+constexpr int kRowHeight = 60;
+constexpr int kAmountGap = 16;
+}  // namespace
+
+BillLinesModel::BillLinesModel(Style style, QObject* parent)
+    : QAbstractListModel(parent), style_(style) {}
+
+void BillLinesModel::setLines(const Array& lines, const Currency& currency) {
+  beginResetModel();
+  rows_.clear();
+  for (const Value& value : lines) {
+    const Object* line = value.object();
+    if (!line) continue;
+    rows_.push_back({qs(textOf(*line, keys::name)),
+                     style_ == Style::View ? lineSummaryForView(*line, currency)
+                                           : lineSummaryForEditor(*line, currency),
+                     qs(money(lineAmount(*line, currency), currency))});
+  }
+  endResetModel();
+}
+
+int BillLinesModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QVariant BillLinesModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= int(rows_.size())) return {};
+  const Row& row = rows_[std::size_t(index.row())];
+  switch (role) {
+    case Qt::DisplayRole:
+      return row.name;
+    case Qt::AccessibleTextRole:
+      return row.name + QStringLiteral(", ") + row.summary + QStringLiteral(", ") + row.amount;
+    case SummaryRole:
+      return row.summary;
+    case AmountRole:
+      return row.amount;
+    default:
+      return {};
+  }
+}
+
+BillLineDelegate::BillLineDelegate(QObject* parent) : RowDelegate(kRowHeight, parent) {}
+
+void BillLineDelegate::paintRow(QPainter& painter, const Row& row, const QModelIndex& index) const {
+  const QString amount = index.data(BillLinesModel::AmountRole).toString();
+  const QFont amountFont = font(TextStyle::Amount);
+  const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
+  const QRectF box = row.content;
+  painter.setFont(amountFont);
+  painter.setPen(color(ColorRole::Text));
+  painter.drawText(QRectF(box.right() - amountWidth, box.top(), amountWidth, box.height()),
+                   Qt::AlignRight | Qt::AlignVCenter, amount);
+  paintRowTexts(
+      painter, QRectF(box.left(), box.top(), box.width() - amountWidth - kAmountGap, box.height()),
+      index.data(Qt::DisplayRole).toString(), index.data(BillLinesModel::SummaryRole).toString());
+}
+
+ListView* makeLinesView(BillLinesModel* model, const char* objectName, QWidget* parent) {
+  auto* view = new ListView(parent);
+  view->setObjectName(QString::fromLatin1(objectName));
+  view->setModel(model);
+  view->setItemDelegate(new BillLineDelegate(view));
+  view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  fitLinesView(view);
+  return view;
+}
+
+void fitLinesView(ListView* view) {
+  view->fitRows(view->model()->rowCount());
+}
+
+}  // namespace vk::ui
