@@ -127,27 +127,34 @@ QWidget* BillEditorPage::buildContent() {
   layout->setContentsMargins(0, metrics().pagePadding - 8, 0, metrics().pagePadding);
   layout->setSpacing(metrics().gap + 2);
 
-  if (!editing()) layout->addWidget(buildTypeSwitch(column), 0, Qt::AlignLeft);
+  if (!editing()) {
+    auto* switchRow = new QWidget(column);
+    auto* switchLayout = new QHBoxLayout(switchRow);
+    switchLayout->setContentsMargins(0, 0, 0, 0);
+    switchLayout->addWidget(buildTypeSwitch(switchRow));
+    switchLayout->addStretch();
+    layout->addWidget(linedUp(switchRow, column));
+  }
   layout->addWidget(buildPartyCard(column));
-  layout->addWidget(buildNumberAndDate(column));
-  layout->addWidget(buildItems(column));
-  layout->addWidget(buildTax(column));
+  layout->addWidget(linedUp(buildNumberAndDate(column), column));
+  layout->addWidget(linedUp(buildItems(column), column));
+  layout->addWidget(linedUp(buildTax(column), column));
   totals_ = new BillTotalsPanel(column);
   layout->addWidget(totals_);
-  layout->addWidget(buildPayment(column));
+  layout->addWidget(linedUp(buildPayment(column), column));
 
   notes_ = named(new QPlainTextEdit(column), "notesField", tq("Notes / terms"));
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(QFontMetrics(notes_->font()).lineSpacing() * kNotesLines + 24);
   connect(notes_, &QPlainTextEdit::textChanged, this,
           [this] { draft_.notes = toStd(notes_->toPlainText()); });
-  layout->addWidget(captioned(tq("Notes / terms"), notes_, column));
+  layout->addWidget(linedUp(captioned(tq("Notes / terms"), notes_, column), column));
 
   errorLabel_ = styledLabel(QString(), TextStyle::Heading, column);
   errorLabel_->setObjectName(QStringLiteral("saveError"));
   errorLabel_->setWordWrap(true);
   setTextColor(errorLabel_, ColorRole::MoneyOut);
-  layout->addWidget(errorLabel_);
+  layout->addWidget(linedUp(errorLabel_, column));
   layout->addStretch();
 
   auto* centring = new QHBoxLayout(content);
@@ -254,7 +261,7 @@ QWidget* BillEditorPage::buildItems(QWidget* parent) {
   noLines_->setAlignment(Qt::AlignCenter);
   noLines_->setMinimumHeight(64);
   linesModel_ = new BillLinesModel(BillLinesModel::Style::Editor, this);
-  linesView_ = makeLinesView(linesModel_, "editorLines", lines_);
+  linesView_ = makeLinesView(linesModel_, true, "editorLines", lines_);
   linesView_->setAccessibleName(tq("Items"));
   linesView_->setOnChoose([this](const QModelIndex& index) { openLineSheet(index.row()); });
   lines_->addWidget(noLines_);

@@ -12,6 +12,9 @@
 namespace vk::ui {
 namespace {
 constexpr int kRowHeight = 60;
+constexpr int kCardHeight = 68;
+constexpr int kCardGap = 3;      // more room between cards than between rows
+constexpr int kRowPadding = 10;  // the row's own padding, which the card's edge takes back
 constexpr int kAmountGap = 16;
 }  // namespace
 
@@ -53,13 +56,23 @@ QVariant BillLinesModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-BillLineDelegate::BillLineDelegate(QObject* parent) : RowDelegate(kRowHeight, parent) {}
+BillLineDelegate::BillLineDelegate(bool cards, QObject* parent)
+    : RowDelegate(cards ? kCardHeight : kRowHeight, parent), cards_(cards) {}
 
 void BillLineDelegate::paintRow(QPainter& painter, const Row& row, const QModelIndex& index) const {
   const QString amount = index.data(BillLinesModel::AmountRole).toString();
   const QFont amountFont = font(TextStyle::Amount);
   const int amountWidth = QFontMetrics(amountFont).horizontalAdvance(amount);
   const QRectF box = row.content;
+  if (cards_) {
+    const QRectF card = box.adjusted(-kRowPadding, kCardGap, kRowPadding, -kCardGap);
+    const double radius = metrics().radiusButton;
+    painter.setPen(QPen(row.focused ? color(ColorRole::Secondary, 0.8) : color(ColorRole::Outline),
+                        row.focused ? 1.5 : 1));
+    painter.setBrush(row.hovered || row.selected ? QColor(Qt::transparent)
+                                                 : color(ColorRole::Field, 0.7));
+    painter.drawRoundedRect(card, radius, radius);
+  }
   painter.setFont(amountFont);
   painter.setPen(color(ColorRole::Text));
   painter.drawText(QRectF(box.right() - amountWidth, box.top(), amountWidth, box.height()),
@@ -69,11 +82,12 @@ void BillLineDelegate::paintRow(QPainter& painter, const Row& row, const QModelI
       index.data(Qt::DisplayRole).toString(), index.data(BillLinesModel::SummaryRole).toString());
 }
 
-ListView* makeLinesView(BillLinesModel* model, const char* objectName, QWidget* parent) {
+ListView* makeLinesView(BillLinesModel* model, bool cards, const char* objectName,
+                        QWidget* parent) {
   auto* view = new ListView(parent);
   view->setObjectName(QString::fromLatin1(objectName));
   view->setModel(model);
-  view->setItemDelegate(new BillLineDelegate(view));
+  view->setItemDelegate(new BillLineDelegate(cards, view));
   view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   fitLinesView(view);
   return view;

@@ -33,14 +33,18 @@ class BillLinesModel : public QAbstractListModel {
 
 class BillLineDelegate : public RowDelegate {
  public:
-  explicit BillLineDelegate(QObject* parent = nullptr);
+  // As cards (the editor, where each line opens its sheet) or as plain rows (the bill's page).
+  explicit BillLineDelegate(bool cards, QObject* parent = nullptr);
 
  protected:
   void paintRow(QPainter& painter, const Row& row, const QModelIndex& index) const override;
+
+ private:
+  bool cards_;
 };
 
 // A list view for the lines that is as tall as its rows (the page scrolls, not the list).
-ListView* makeLinesView(BillLinesModel* model, const char* objectName, QWidget* parent);
+ListView* makeLinesView(BillLinesModel* model, bool cards, const char* objectName, QWidget* parent);
 // Keeps the view as tall as its rows after the model changed.
 void fitLinesView(ListView* view);
 

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QVBoxLayout>
 
 #include "core/money/money.h"
@@ -23,7 +24,44 @@ void clear(QLayout* layout) {
   }
 }
 
+// Room around the text for its glow.
+constexpr int kGlowRoom = 4;
+
 }  // namespace
+
+GlowAmount::GlowAmount(double size, QWidget* parent) : QWidget(parent), size_(size) {
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+void GlowAmount::setAmount(const QString& amount, const QColor& colour) {
+  amount_ = amount;
+  colour_ = colour;
+  setAccessibleName(amount);
+  updateGeometry();
+  update();
+}
+
+QSize GlowAmount::sizeHint() const {
+  const QFontMetrics metrics(glowText(colour_, size_).font);
+  return {metrics.horizontalAdvance(amount_) + 2 * kGlowRoom, metrics.height() + 2 * kGlowRoom};
+}
+
+QSize GlowAmount::minimumSizeHint() const {
+  return sizeHint();
+}
+
+void GlowAmount::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const int align = int(alignment_);
+  paintGlowText(painter, QRectF(rect()).adjusted(kGlowRoom, kGlowRoom, -kGlowRoom, -kGlowRoom),
+                align, amount_, glowText(colour_, size_));
+}
+
+const QString& BillTotalsPanel::total() const {
+  static const QString kNone;
+  return total_ ? total_->amount() : kNone;
+}
 
 BillTotalsPanel::BillTotalsPanel(QWidget* parent)
     : HudPanel(parent, 0.3), rows_(new QVBoxLayout), footer_(new QVBoxLayout) {
@@ -69,11 +107,11 @@ void BillTotalsPanel::setTotals(const BillTotals& totals, const Currency& curren
   rows_->addWidget(rule);
   auto* line = new QHBoxLayout;
   line->addWidget(styledLabel(tq("Total"), TextStyle::Heading, this), 1);
-  auto* total = new QLabel(amount(totals.total), this);
-  total->setObjectName(QStringLiteral("totalAmount"));
-  total->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  setGlowText(total, color(ColorRole::Accent), kTotalSize);
-  line->addWidget(total);
+  total_ = new GlowAmount(kTotalSize, this);
+  total_->setObjectName(QStringLiteral("totalAmount"));
+  total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  total_->setAmount(amount(totals.total), color(ColorRole::Accent));
+  line->addWidget(total_);
   rows_->addLayout(line);
 }
 

@@ -11,16 +11,39 @@ class QVBoxLayout;
 
 namespace vk::ui {
 
+// An amount in large glowing type, painted (so a change of colour or text costs a repaint, not
+// a new style). Its accessible name is the amount.
+class GlowAmount : public QWidget {
+ public:
+  GlowAmount(double size, QWidget* parent = nullptr);
+  void setAmount(const QString& amount, const QColor& colour);
+  void setAlignment(Qt::Alignment alignment) { alignment_ = alignment; }
+  const QString& amount() const { return amount_; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  double size_;
+  QString amount_;
+  QColor colour_;
+  Qt::Alignment alignment_ = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
 class BillTotalsPanel : public HudPanel {
  public:
   explicit BillTotalsPanel(QWidget* parent = nullptr);
   void setTotals(const BillTotals& totals, const Currency& currency);
   // Room below the figures (the bill page puts the amount in words there).
   QVBoxLayout* footer() const { return footer_; }
+  const QString& total() const;
 
  private:
   QVBoxLayout* rows_;
   QVBoxLayout* footer_;
+  GlowAmount* total_ = nullptr;
 };
 
 }  // namespace vk::ui

@@ -28,13 +28,13 @@
 #include "ui/screens/bill_totals_panel.h"
 #include "ui/screens/bill_view.h"
 #include "ui/screens/bill_view_page.h"
+#include "ui/screens/form_fields.h"
 #include "ui/theme/hud.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/busy_ring.h"
 #include "ui/widgets/hud_panel.h"
 #include "ui/widgets/list_view.h"
 #include "ui/widgets/qt_text.h"
-#include "ui/widgets/responsive_grid.h"
 #include "ui/widgets/section_card.h"
 
 namespace vk::ui {
@@ -42,7 +42,6 @@ namespace {
 
 constexpr int kContentWidth = 720;
 constexpr double kTotalSize = 34;
-constexpr int kActionMinWidth = 150;
 constexpr int kProgressRingSize = 26;
 
 const Key kIrn{"irn"};
@@ -128,7 +127,7 @@ QWidget* BillViewPage::buildContent() {
   layout->addWidget(buildHeaderPanel(column));
 
   lines_ = new BillLinesModel(BillLinesModel::Style::View, this);
-  linesView_ = makeLinesView(lines_, "billLines", column);
+  linesView_ = makeLinesView(lines_, false, "billLines", column);
   linesView_->setAccessibleName(tq("Items"));
   linesView_->setFocusPolicy(Qt::NoFocus);
   linesView_->viewport()->setCursor(Qt::ArrowCursor);
@@ -142,9 +141,9 @@ QWidget* BillViewPage::buildContent() {
 
   notes_ = wrapped(QString(), TextStyle::Body, column, "billNotes");
   addedBy_ = wrapped(QString(), TextStyle::Muted, column, "addedBy");
-  layout->addWidget(notes_);
-  layout->addWidget(addedBy_);
-  layout->addWidget(buildActions(column));
+  layout->addWidget(linedUp(notes_, column));
+  layout->addWidget(linedUp(addedBy_, column));
+  layout->addWidget(linedUp(buildActions(column), column));
 
   // The GST desk's e-documents card (e-invoice and e-way bill) goes here, for bills that can
   // have them.
@@ -169,9 +168,8 @@ QWidget* BillViewPage::buildHeaderPanel(QWidget* parent) {
   layout->setSpacing(4);
   partyName_ = wrapped(QString(), TextStyle::Title, headerPanel_, "partyName");
   dates_ = wrapped(QString(), TextStyle::Muted, headerPanel_, "billDates");
-  total_ = new QLabel(headerPanel_);
+  total_ = new GlowAmount(kTotalSize, headerPanel_);
   total_->setObjectName(QStringLiteral("billTotal"));
-  total_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   payment_ = wrapped(QString(), TextStyle::Heading, headerPanel_, "paymentLine");
   layout->addWidget(partyName_);
   layout->addWidget(dates_);
@@ -195,31 +193,34 @@ QWidget* BillViewPage::buildActions(QWidget* parent) {
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(metrics().smallGap);
-  auto* grid = new ResponsiveGrid(kActionMinWidth, box);
-  share_ = actionButton(tq("Share PDF"), "sharePdfButton", Icon::Share, grid);
-  receipt_ = actionButton(tq("Print receipt"), "printReceiptButton", Icon::Print, grid);
-  a4_ = actionButton(tq("Print A4"), "printA4Button", Icon::Print, grid);
+  auto* buttons = new QWidget(box);
+  auto* row = new QHBoxLayout(buttons);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(metrics().smallGap + 2);
+  share_ = actionButton(tq("Share PDF"), "sharePdfButton", Icon::Share, buttons);
+  receipt_ = actionButton(tq("Print receipt"), "printReceiptButton", Icon::Print, buttons);
+  a4_ = actionButton(tq("Print A4"), "printA4Button", Icon::Print, buttons);
   // The application's name, the same in every language.
-  whatsapp_ = actionButton(QStringLiteral("WhatsApp"), "whatsappButton", Icon::Chat, grid);
-  salesReturn_ = actionButton(tq("Sales return"), "salesReturnButton", Icon::Return, grid);
+  whatsapp_ = actionButton(QStringLiteral("WhatsApp"), "whatsappButton", Icon::Chat, buttons);
+  salesReturn_ = actionButton(tq("Sales return"), "salesReturnButton", Icon::Return, buttons);
   for (QPushButton* button : {share_, receipt_, a4_, whatsapp_, salesReturn_})
-    grid->addTile(button);
+    row->addWidget(button, 1);
   connect(share_, &QPushButton::clicked, this, [this] { sharePdf(); });
   connect(receipt_, &QPushButton::clicked, this, [this] { printReceipt(); });
   connect(a4_, &QPushButton::clicked, this, [this] { printA4(); });
   connect(whatsapp_, &QPushButton::clicked, this, [this] { sendWhatsApp(); });
   connect(salesReturn_, &QPushButton::clicked, this, [this] { salesReturn(); });
-  layout->addWidget(grid);
+  layout->addWidget(buttons);
 
   progress_ = new QWidget(box);
   progress_->setObjectName(QStringLiteral("documentProgress"));
-  auto* row = new QHBoxLayout(progress_);
-  row->setContentsMargins(4, 0, 0, 0);
+  auto* progressRow = new QHBoxLayout(progress_);
+  progressRow->setContentsMargins(4, 0, 0, 0);
   auto* ring = new BusyRing(progress_);
   ring->setFixedSize(kProgressRingSize, kProgressRingSize);
   progressText_ = styledLabel(QString(), TextStyle::Muted, progress_);
-  row->addWidget(ring);
-  row->addWidget(progressText_, 1);
+  progressRow->addWidget(ring);
+  progressRow->addWidget(progressText_, 1);
   progress_->hide();
   layout->addWidget(progress_);
   return box;
@@ -257,8 +258,7 @@ void BillViewPage::refresh() {
     dates += QStringLiteral(" · ") + tq("Against") + QLatin1Char(' ') + qs(ref);
   dates_->setText(dates);
   const Payment payment = paymentOf(ledger, *shown);
-  total_->setText(qs(money(payment.total, currency)));
-  setGlowText(total_, accent, kTotalSize);
+  total_->setAmount(qs(money(payment.total, currency)), accent);
   payment_->setText(paymentLine(payment, currency));
   setTextColor(payment_, paymentRole(payment));
 

@@ -25,6 +25,7 @@ namespace vk::ui {
 class BillDocuments;
 class BillLinesModel;
 class BillTotalsPanel;
+class GlowAmount;
 class HudPanel;
 class ListView;
 class PageHeader;
@@ -69,7 +70,7 @@ class BillViewPage : public QWidget {
   HudPanel* headerPanel_ = nullptr;
   QLabel* partyName_ = nullptr;
   QLabel* dates_ = nullptr;
-  QLabel* total_ = nullptr;
+  GlowAmount* total_ = nullptr;
   QLabel* payment_ = nullptr;
   BillLinesModel* lines_ = nullptr;
   ListView* linesView_ = nullptr;

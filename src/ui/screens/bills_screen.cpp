@@ -35,7 +35,7 @@ namespace vk::ui {
 namespace {
 
 constexpr int kContentWidth = 980;  // the list reads badly when a row spans a wide window
-constexpr int kCardMinWidth = 220;
+constexpr int kCardMinWidth = 290;
 constexpr int kSwitchWidth = 300;
 constexpr int kRoomForFloatingButton = 72;
 
@@ -83,6 +83,8 @@ BillListPage::BillListPage(Services& services, QWidget* parent)
                           tq("Make GST invoices, purchase bills and credit notes. Each one "
                              "updates the customer's khata and your stock."),
                           tq("No bills yet"), body_);
+  // The empty state's wrapped text must not hold the page taller than the window.
+  empty_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   body_->addWidget(list_);
   body_->addWidget(empty_);
   layout->addWidget(body_, 1);
@@ -147,6 +149,9 @@ QWidget* BillListPage::buildToolbar() {
   add(tq("New purchase bill"), "newPurchase", Icon::Truck, "purchase");
   add(tq("New credit note (sales return)"), "newCreditNote", Icon::Return, "credit_note");
   newButton_->setMenu(menu);
+  // The menu opens below the button; the drop-down arrow of the style is not needed.
+  newButton_->setStyleSheet(
+      QStringLiteral("QPushButton::menu-indicator { image: none; width: 0px; }"));
   row->addWidget(newButton_);
   return bar;
 }

@@ -36,6 +36,16 @@ QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent, QWid
   return box;
 }
 
+QWidget* linedUp(QWidget* row, QWidget* parent) {
+  auto* box = new QWidget(parent);
+  auto* layout = new QVBoxLayout(box);
+  const int room = metrics().glowMargin;
+  layout->setContentsMargins(room, 0, room, 0);
+  row->setParent(box);
+  layout->addWidget(row);
+  return box;
+}
+
 QLineEdit* numberField(const char* objectName, const QString& caption, QWidget* parent) {
   auto* field = named(new QLineEdit(parent), objectName, caption);
   field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);

@@ -15,6 +15,10 @@ namespace vk::ui {
 QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent,
                    QWidget* control = nullptr);
 
+// A plain row lined up with the glowing panels of the page (which leave room around themselves
+// for their glow).
+QWidget* linedUp(QWidget* row, QWidget* parent);
+
 // A line edit for a number typed by the user: named, with the caption as its accessible name.
 QLineEdit* numberField(const char* objectName, const QString& caption, QWidget* parent);
 
