@@ -60,6 +60,18 @@ QString paymentLine(const Payment& payment, const Currency& currency) {
          tq("Balance due") + QLatin1Char(' ') + qs(money(payment.total - payment.paid, currency));
 }
 
+QString billMessage(const Ledger& ledger, const Rec& bill, const Rec& book) {
+  const Currency& currency = ledger.currencyFor(bill.book);
+  const Payment payment = paymentOf(ledger, bill);
+  QString message = qs(billTitle(bill.s(keys::type, "sale"))) + QLatin1Char(' ') +
+                    qs(bill.s(keys::no)) + QStringLiteral(" · ") +
+                    qs(money(payment.total, currency));
+  if (payment.paid < payment.total)
+    message += QStringLiteral(" · ") + tq("Balance due") + QLatin1Char(' ') +
+               qs(money(payment.total - payment.paid, currency));
+  return message + QStringLiteral("\n— ") + qs(book.s(keys::name));
+}
+
 QString lineSummaryForView(const Object& line, const Currency& currency) {
   QString text = quantityTimesRate(line, currency);
   // Fixed texts: the tax and the code read the same in every language.

@@ -44,6 +44,10 @@ ColorRole paymentRole(const Payment& payment);
 // The bill page's line: "Paid", "Unpaid — added to the khata", or what was paid and what is due.
 QString paymentLine(const Payment& payment, const Currency& currency);
 
+// The WhatsApp message of a bill: "Sale invoice INV-0002 · ₹5,390.00 · Balance due ₹3,390.00",
+// a line break and "— " with the book's name.
+QString billMessage(const Ledger& ledger, const Rec& bill, const Rec& book);
+
 // A line as the bill page shows it: "2 pcs × ₹50.00 · GST 18% · HSN 1006".
 QString lineSummaryForView(const Object& line, const Currency& currency);
 // A line as the editor shows it: "2 pcs × ₹50.00 · -5% · GST 18%".

@@ -348,15 +348,7 @@ void BillViewPage::sendWhatsApp() {
   const Rec* book = shown ? ledger.get(shown->book) : nullptr;
   const Rec* party = shown ? ledger.get(shown->s(keys::party)) : nullptr;
   if (!shown || !book || !party) return;
-  const Currency& currency = ledger.currencyFor(shown->book);
-  const Payment payment = paymentOf(ledger, *shown);
-  QString message = qs(billTitle(shown->s(keys::type, "sale"))) + QLatin1Char(' ') +
-                    qs(shown->s(keys::no)) + QStringLiteral(" · ") +
-                    qs(money(payment.total, currency));
-  if (payment.paid < payment.total)
-    message += QStringLiteral(" · ") + tq("Balance due") + QLatin1Char(' ') +
-               qs(money(payment.total - payment.paid, currency));
-  message += QStringLiteral("\n— ") + qs(book->s(keys::name));
+  const QString message = billMessage(ledger, *shown, *book);
   if (!whatsapp(qs(party->s(keys::phone)), message, qs(bookCurrencyCode(*book))))
     showNotice(this, tq("Could not open WhatsApp"));
 }
