@@ -111,7 +111,11 @@ BillEditorPage::BillEditorPage(Services& services, const BillEditorRequest& requ
   mode_->setValue(qs(draft_.mode));
   if (typeSwitch_) typeSwitch_->setValue(qs(draft_.type));
   refresh();
-  observe(this, services_.ledger().observers(), [this] { refresh(); });
+  // What the store decides on this page: the party's name and whether items have barcodes.
+  observe(this, services_.ledger().observers(), [this] {
+    refreshParty();
+    barcode_->setVisible(anyItemHasBarcode(services_.ledger()));
+  });
 }
 
 QWidget* BillEditorPage::buildContent() {
@@ -119,8 +123,10 @@ QWidget* BillEditorPage::buildContent() {
   scroll->setObjectName(QStringLiteral("editorScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // Set before it is filled: moving a built page into the scroll area would style it again.
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("scrollContent"));
+  scroll->setWidget(content);
   auto* column = new QWidget(content);
   column->setMaximumWidth(kContentWidth);
   auto* layout = new QVBoxLayout(column);
@@ -133,28 +139,28 @@ QWidget* BillEditorPage::buildContent() {
     switchLayout->setContentsMargins(0, 0, 0, 0);
     switchLayout->addWidget(buildTypeSwitch(switchRow));
     switchLayout->addStretch();
-    layout->addWidget(linedUp(switchRow, column));
+    layout->addWidget(linedUp(switchRow));
   }
   layout->addWidget(buildPartyCard(column));
-  layout->addWidget(linedUp(buildNumberAndDate(column), column));
-  layout->addWidget(linedUp(buildItems(column), column));
-  layout->addWidget(linedUp(buildTax(column), column));
+  layout->addWidget(linedUp(buildNumberAndDate(column)));
+  layout->addWidget(linedUp(buildItems(column)));
+  layout->addWidget(linedUp(buildTax(column)));
   totals_ = new BillTotalsPanel(column);
   layout->addWidget(totals_);
-  layout->addWidget(linedUp(buildPayment(column), column));
+  layout->addWidget(linedUp(buildPayment(column)));
 
   notes_ = named(new QPlainTextEdit(column), "notesField", tq("Notes / terms"));
   notes_->setTabChangesFocus(true);
   notes_->setFixedHeight(QFontMetrics(notes_->font()).lineSpacing() * kNotesLines + 24);
   connect(notes_, &QPlainTextEdit::textChanged, this,
           [this] { draft_.notes = toStd(notes_->toPlainText()); });
-  layout->addWidget(linedUp(captioned(tq("Notes / terms"), notes_, column), column));
+  layout->addWidget(linedUp(captioned(tq("Notes / terms"), notes_, column)));
 
   errorLabel_ = styledLabel(QString(), TextStyle::Heading, column);
   errorLabel_->setObjectName(QStringLiteral("saveError"));
   errorLabel_->setWordWrap(true);
   setTextColor(errorLabel_, ColorRole::MoneyOut);
-  layout->addWidget(linedUp(errorLabel_, column));
+  layout->addWidget(linedUp(errorLabel_));
   layout->addStretch();
 
   auto* centring = new QHBoxLayout(content);
@@ -162,7 +168,6 @@ QWidget* BillEditorPage::buildContent() {
   centring->addStretch();
   centring->addWidget(column, 1);
   centring->addStretch();
-  scroll->setWidget(content);
   return scroll;
 }
 

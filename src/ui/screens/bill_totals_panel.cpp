@@ -16,14 +16,6 @@ namespace {
 
 constexpr double kTotalSize = 24;
 
-void clear(QLayout* layout) {
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) widget->deleteLater();
-    if (QLayout* inner = item->layout()) clear(inner);
-    delete item;
-  }
-}
-
 // Room around the text for its glow.
 constexpr int kGlowRoom = 4;
 
@@ -59,8 +51,7 @@ void GlowAmount::paintEvent(QPaintEvent*) {
 }
 
 const QString& BillTotalsPanel::total() const {
-  static const QString kNone;
-  return total_ ? total_->amount() : kNone;
+  return total_->amount();
 }
 
 BillTotalsPanel::BillTotalsPanel(QWidget* parent)
@@ -71,34 +62,13 @@ BillTotalsPanel::BillTotalsPanel(QWidget* parent)
   rows_->setSpacing(metrics().smallGap);
   layout->addLayout(rows_);
   layout->addLayout(footer_);
-}
 
-void BillTotalsPanel::setTotals(const BillTotals& totals, const Currency& currency) {
-  clear(rows_);
-  auto row = [this](const QString& label, const QString& value, const char* name) {
-    auto* line = new QHBoxLayout;
-    QLabel* caption = styledLabel(label, TextStyle::Muted, this);
-    QLabel* amount = styledLabel(value, TextStyle::Body, this);
-    amount->setObjectName(QString::fromLatin1(name));
-    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    line->addWidget(caption, 1);
-    line->addWidget(amount);
-    rows_->addLayout(line);
-    return amount;
-  };
-  auto amount = [&currency](std::int64_t minor) { return qs(money(minor, currency)); };
-  row(tq("Taxable value"), amount(totals.taxable), "taxableAmount");
+  taxable_ = addRow(tq("Taxable value"), "taxableAmount");
   // The tax heads read the same in every language.
-  if (totals.cgst > 0) row(QStringLiteral("CGST"), amount(totals.cgst), "cgstAmount");
-  if (totals.sgst > 0) row(QStringLiteral("SGST"), amount(totals.sgst), "sgstAmount");
-  if (totals.igst > 0) row(QStringLiteral("IGST"), amount(totals.igst), "igstAmount");
-  if (totals.roundOff != 0) {
-    // With its sign either way: +₹0.40, −₹0.49.
-    const QString sign = totals.roundOff > 0 ? QStringLiteral("+") : QString();
-    row(tq("Round off"), sign + qs(money(totals.roundOff, currency, {.signedAmount = true})),
-        "roundOffAmount");
-  }
+  cgst_ = addRow(QStringLiteral("CGST"), "cgstAmount");
+  sgst_ = addRow(QStringLiteral("SGST"), "sgstAmount");
+  igst_ = addRow(QStringLiteral("IGST"), "igstAmount");
+  roundOff_ = addRow(tq("Round off"), "roundOffAmount");
   auto* rule = new QFrame(this);
   rule->setFrameShape(QFrame::HLine);
   rule->setFixedHeight(1);
@@ -110,9 +80,37 @@ void BillTotalsPanel::setTotals(const BillTotals& totals, const Currency& curren
   total_ = new GlowAmount(kTotalSize, this);
   total_->setObjectName(QStringLiteral("totalAmount"));
   total_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  total_->setAmount(amount(totals.total), color(ColorRole::Accent));
   line->addWidget(total_);
   rows_->addLayout(line);
+}
+
+BillTotalsPanel::Row BillTotalsPanel::addRow(const QString& caption, const char* objectName) {
+  auto* line = new QWidget(this);
+  auto* layout = new QHBoxLayout(line);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(styledLabel(caption, TextStyle::Muted, line), 1);
+  QLabel* amount = styledLabel(QString(), TextStyle::Body, line);
+  amount->setObjectName(QString::fromLatin1(objectName));
+  amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  amount->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  layout->addWidget(amount);
+  rows_->addWidget(line);
+  return {line, amount};
+}
+
+void BillTotalsPanel::setTotals(const BillTotals& totals, const Currency& currency) {
+  auto show = [&currency](const Row& row, std::int64_t minor, bool shown, QString sign = {}) {
+    row.line->setVisible(shown);
+    if (shown) row.amount->setText(sign + qs(money(minor, currency, {.signedAmount = true})));
+  };
+  show(taxable_, totals.taxable, true);
+  show(cgst_, totals.cgst, totals.cgst > 0);
+  show(sgst_, totals.sgst, totals.sgst > 0);
+  show(igst_, totals.igst, totals.igst > 0);
+  // With its sign either way: +₹0.40, −₹0.49.
+  show(roundOff_, totals.roundOff, totals.roundOff != 0,
+       totals.roundOff > 0 ? QStringLiteral("+") : QString());
+  total_->setAmount(qs(money(totals.total, currency)), color(ColorRole::Accent));
 }
 
 }  // namespace vk::ui

@@ -7,6 +7,7 @@
 #include "core/money/currency.h"
 #include "ui/widgets/hud_panel.h"
 
+class QLabel;
 class QVBoxLayout;
 
 namespace vk::ui {
@@ -41,9 +42,21 @@ class BillTotalsPanel : public HudPanel {
   const QString& total() const;
 
  private:
+  // One row: the caption and the amount, shown only when it has something to say.
+  struct Row {
+    QWidget* line;
+    QLabel* amount;
+  };
+  Row addRow(const QString& caption, const char* objectName);
+
   QVBoxLayout* rows_;
   QVBoxLayout* footer_;
-  GlowAmount* total_ = nullptr;
+  Row taxable_;
+  Row cgst_;
+  Row sgst_;
+  Row igst_;
+  Row roundOff_;
+  GlowAmount* total_;
 };
 
 }  // namespace vk::ui

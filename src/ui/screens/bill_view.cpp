@@ -116,8 +116,10 @@ QWidget* BillViewPage::buildContent() {
   scroll_->setObjectName(QStringLiteral("billScroll"));
   scroll_->setWidgetResizable(true);
   scroll_->setFrameShape(QFrame::NoFrame);
+  // Set before it is filled: moving a built page into the scroll area would style it again.
   auto* content = new QWidget;
   content->setObjectName(QStringLiteral("scrollContent"));
+  scroll_->setWidget(content);
   auto* column = new QWidget(content);
   column->setMaximumWidth(kContentWidth);
   auto* layout = new QVBoxLayout(column);
@@ -141,9 +143,9 @@ QWidget* BillViewPage::buildContent() {
 
   notes_ = wrapped(QString(), TextStyle::Body, column, "billNotes");
   addedBy_ = wrapped(QString(), TextStyle::Muted, column, "addedBy");
-  layout->addWidget(linedUp(notes_, column));
-  layout->addWidget(linedUp(addedBy_, column));
-  layout->addWidget(linedUp(buildActions(column), column));
+  layout->addWidget(linedUp(notes_));
+  layout->addWidget(linedUp(addedBy_));
+  layout->addWidget(linedUp(buildActions(column)));
 
   // The GST desk's e-documents card (e-invoice and e-way bill) goes here, for bills that can
   // have them.
@@ -157,7 +159,6 @@ QWidget* BillViewPage::buildContent() {
   centring->addStretch();
   centring->addWidget(column, 1);
   centring->addStretch();
-  scroll_->setWidget(content);
   return scroll_;
 }
 

@@ -38,14 +38,28 @@ std::string lowered(std::string_view text) {
   return toStd(qs(text).toLower());
 }
 
+// Whether the text holds the lower-case ASCII query, A to Z matching a to z.
+bool containsIgnoringCase(std::string_view text, std::string_view query) {
+  const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  return std::search(text.begin(), text.end(), query.begin(), query.end(),
+                     [&](char a, char b) { return folded(a) == b; }) != text.end();
+}
+
 }  // namespace
 
-MonthSums monthSums(Ledger& ledger) {
+MonthSums monthSums(const Ledger& ledger, const std::vector<const Rec*>& listing) {
   const std::string month = ymd(ledger.today()).substr(0, 7);
   const int decimals = ledger.currency().decimals;
   MonthSums sums;
-  for (const Rec* bill : ledger.bills()) {
-    if (!textView(*bill, keys::date).starts_with(month)) continue;
+  // The listing runs by date text, newest first, so the month's bills stand together.
+  bool inMonth = false;
+  for (const Rec* bill : listing) {
+    const std::string date = bill->s(keys::date);
+    if (!date.starts_with(month)) {
+      if (inMonth || date < month) break;
+      continue;
+    }
+    inMonth = true;
     const std::int64_t total = billTotals(bill->data, decimals).total;
     const std::string_view type = textView(*bill, keys::type);
     if (type == "sale")
@@ -59,14 +73,15 @@ MonthSums monthSums(Ledger& ledger) {
 }
 
 BillsModel::BillsModel(Ledger& ledger, QObject* parent)
-    : QAbstractListModel(parent), ledger_(ledger) {
-  reload();
-}
+    : QAbstractListModel(parent), ledger_(ledger) {}
 
 void BillsModel::setType(const QString& type) {
   if (type == type_) return;
   type_ = type;
-  reload();
+  beginResetModel();
+  takeListing();
+  filter();
+  endResetModel();
 }
 
 void BillsModel::setQuery(const QString& query) {
@@ -78,16 +93,44 @@ void BillsModel::setQuery(const QString& query) {
   endResetModel();
 }
 
-void BillsModel::reload() {
+void BillsModel::reload(const std::vector<const Rec*>& listing) {
   beginResetModel();
+  listing_ = listing;
+  takeListing();
+  filter();
+  endResetModel();
+}
+
+void BillsModel::clear() {
+  beginResetModel();
+  listing_.clear();
   candidates_.clear();
+  keys_.clear();
+  shown_.clear();
+  faces_.clear();
+  endResetModel();
+}
+
+void BillsModel::takeListing() {
+  keys_.clear();
+  partyNames_.clear();
+  if (type_ == QLatin1String("all")) {
+    candidates_ = listing_;
+    return;
+  }
+  const std::string type = toStd(type_);
+  candidates_.clear();
+  for (const Rec* bill : listing_)
+    if (bill->s(keys::type) == type) candidates_.push_back(bill);
+}
+
+void BillsModel::gatherSearchKeys() {
+  if (keys_.size() == candidates_.size()) return;
+  keys_.clear();
+  keys_.reserve(candidates_.size());
   partyNames_.clear();
   std::unordered_map<std::string_view, int> partyIndex;
-  const std::string type = toStd(type_);
-  const std::vector<const Rec*> bills =
-      type == "all" ? ledger_.bills() : ledger_.bills(std::nullopt, type);
-  candidates_.reserve(bills.size());
-  for (const Rec* bill : bills) {
+  for (const Rec* bill : candidates_) {
     int party = -1;
     if (const std::string_view uid = textView(*bill, keys::party); !uid.empty()) {
       auto [found, added] = partyIndex.try_emplace(uid, int(partyNames_.size()));
@@ -97,27 +140,33 @@ void BillsModel::reload() {
       }
       party = found->second;
     }
-    candidates_.push_back({bill, lowered(textView(*bill, keys::no)), party});
+    keys_.push_back({textView(*bill, keys::no), party});
   }
-  filter();
-  endResetModel();
 }
 
 void BillsModel::filter() {
   shown_.clear();
   faces_.clear();
-  for (const Candidate& candidate : candidates_) {
-    const bool match = query_.empty() || candidate.number.find(query_) != std::string::npos ||
-                       (candidate.party >= 0 && partyNames_[std::size_t(candidate.party)].find(
-                                                    query_) != std::string::npos);
-    if (match) shown_.push_back(&candidate);
+  if (query_.empty()) {
+    shown_ = candidates_;
+  } else {
+    gatherSearchKeys();
+    const bool asciiQuery = isAscii(query_);
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+      const SearchKey& key = keys_[i];
+      const bool match =
+          (asciiQuery ? containsIgnoringCase(key.number, query_)
+                      : lowered(key.number).find(query_) != std::string::npos) ||
+          (key.party >= 0 && partyNames_[std::size_t(key.party)].find(query_) != std::string::npos);
+      if (match) shown_.push_back(candidates_[i]);
+    }
   }
   faces_.resize(shown_.size());
 }
 
 int BillsModel::rowOf(const std::string& uid) const {
   for (std::size_t i = 0; i < shown_.size(); ++i)
-    if (shown_[i]->bill->uid == uid) return int(i);
+    if (shown_[i]->uid == uid) return int(i);
   return -1;
 }
 
@@ -128,7 +177,7 @@ int BillsModel::rowCount(const QModelIndex& parent) const {
 const BillsModel::Face& BillsModel::faceOf(int row) const {
   std::optional<Face>& face = faces_[std::size_t(row)];
   if (!face) {
-    const Rec& bill = *shown_[std::size_t(row)]->bill;
+    const Rec& bill = *shown_[std::size_t(row)];
     const Payment payment = paymentOf(ledger_, bill);
     face = Face{qs(bill.s(keys::no)) + QStringLiteral(" · ") + billPartyName(ledger_, bill),
                 qs(dayLabel(bill.s(keys::date), ledger_.today())) + QStringLiteral(" · ") +
@@ -140,7 +189,7 @@ const BillsModel::Face& BillsModel::faceOf(int row) const {
 
 QVariant BillsModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= int(shown_.size())) return {};
-  const Rec& bill = *shown_[std::size_t(index.row())]->bill;
+  const Rec& bill = *shown_[std::size_t(index.row())];
   switch (role) {
     case Qt::DisplayRole:
       return faceOf(index.row()).title;

@@ -1,13 +1,14 @@
 // The bills of the current book as the bills list shows them, newest first: a type filter and a
-// search over the number and the party's name. A row's texts are worked out the first time the
-// row is shown, so that a khata of tens of thousands of bills opens at once; the search runs
-// over texts lower-cased once per reload.
+// search over the number and the party's name. A khata of tens of thousands of bills opens at
+// once: a row's texts are worked out the first time the row is shown, and what the search looks
+// at is gathered at the first search after the store changed.
 #pragma once
 
 #include <QAbstractListModel>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,8 +27,8 @@ struct MonthSums {
   std::int64_t purchases = 0;
   std::int64_t returns = 0;  // every type other than sale and purchase
 };
-// Over the current book's bills dated in the calendar month of today.
-MonthSums monthSums(Ledger& ledger);
+// Over the bills of the listing (the current book's, newest first) dated in today's calendar month.
+MonthSums monthSums(const Ledger& ledger, const std::vector<const Rec*>& listing);
 
 class BillsModel : public QAbstractListModel {
  public:
@@ -46,8 +47,10 @@ class BillsModel : public QAbstractListModel {
   const QString& type() const { return type_; }
   // Trimmed; a bill shows when its number or its party's name contains it, in any letter case.
   void setQuery(const QString& query);
-  // Reads the store again.
-  void reload();
+  // Takes the current book's listing (all types, newest first) after the store changed.
+  void reload(const std::vector<const Rec*>& listing);
+  // Shows nothing until the next reload (the store changed while the list was hidden).
+  void clear();
   // The row of the bill, -1 when it is not shown.
   int rowOf(const std::string& uid) const;
 
@@ -55,25 +58,29 @@ class BillsModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  struct Candidate {
-    const Rec* bill;
-    std::string number;  // lower-cased
-    int party;           // index into partyNames_, -1 without party
+  // What the search looks at in one bill; valid until the store changes.
+  struct SearchKey {
+    std::string_view number;
+    int party;  // index into partyNames_, -1 without party
   };
   struct Face {
     QString title;
     QString subtitle;
     QString amount;
   };
+  void takeListing();
+  void gatherSearchKeys();
   void filter();
   const Face& faceOf(int row) const;
 
   Ledger& ledger_;
   QString type_ = QStringLiteral("all");
-  std::string query_;
-  std::vector<Candidate> candidates_;
+  std::string query_;                    // lower-cased
+  std::vector<const Rec*> listing_;      // the book's bills, all types
+  std::vector<const Rec*> candidates_;   // of the type
+  std::vector<SearchKey> keys_;          // one per candidate, once gathered
   std::vector<std::string> partyNames_;  // lower-cased
-  std::vector<const Candidate*> shown_;
+  std::vector<const Rec*> shown_;
   mutable std::vector<std::optional<Face>> faces_;
 };
 

@@ -47,17 +47,6 @@ class BillsListView : public ListView {
   }
 };
 
-QWidget* centred(QWidget* column, QWidget* parent) {
-  auto* holder = new QWidget(parent);
-  auto* row = new QHBoxLayout(holder);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->addStretch();
-  row->addWidget(column, 1);
-  row->addStretch();
-  column->setMaximumWidth(kContentWidth);
-  return holder;
-}
-
 }  // namespace
 
 // --- BillListPage --------------------------------------------------------------------------------
@@ -176,10 +165,13 @@ void BillListPage::openNew(const std::string& type) {
 }
 
 void BillListPage::storeChanged() {
-  if (isVisible())
+  if (isVisible()) {
     refresh();
-  else
-    stale_ = true;
+    return;
+  }
+  // Records may go away (a book cleared): nothing of the old listing is kept meanwhile.
+  stale_ = true;
+  model_->clear();
 }
 
 void BillListPage::showEvent(QShowEvent* event) {
@@ -193,11 +185,12 @@ void BillListPage::refresh() {
   const QModelIndex current = list_->currentIndex();
   const std::string currentUid =
       current.isValid() ? toStd(current.data(BillsModel::UidRole).toString()) : std::string();
-  model_->reload();
+  const std::vector<const Rec*> listing = ledger.bills();
+  model_->reload(listing);
   if (const int row = currentUid.empty() ? -1 : model_->rowOf(currentUid); row >= 0)
     list_->setCurrentIndex(model_->index(row, 0));
 
-  const MonthSums sums = monthSums(ledger);
+  const MonthSums sums = monthSums(ledger, listing);
   const Currency& currency = ledger.currency();
   salesCard_->setValue(qs(money(sums.sales, currency)));
   purchasesCard_->setValue(qs(money(sums.purchases, currency)));
@@ -230,18 +223,21 @@ bool BillListPage::eventFilter(QObject* watched, QEvent* event) {
 // --- BillsScreen ---------------------------------------------------------------------------------
 
 BillsScreen::BillsScreen(Services& services, QWidget* parent)
-    : QWidget(parent),
-      services_(services),
-      switch_(new ChipGroup(Chip::Look::Segment)),
-      pages_(new QStackedWidget),
-      bills_(new BillListPage(services)) {
+    : QWidget(parent), services_(services) {
   setObjectName(QStringLiteral("billsScreen"));
+  // Children are made in their places: moving a built page into another parent styles it again.
+  auto* outer = new QHBoxLayout(this);
+  outer->setContentsMargins(metrics().pagePadding, 0, metrics().pagePadding, 0);
   auto* column = new QWidget(this);
+  column->setMaximumWidth(kContentWidth);
+  outer->addStretch();
+  outer->addWidget(column, 1);
+  outer->addStretch();
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, metrics().pagePadding - 8, 0, 0);
   layout->setSpacing(metrics().gap);
 
-  switch_->setParent(column);
+  switch_ = new ChipGroup(Chip::Look::Segment, column);
   named(switch_, "billsStockSwitch", tq("Bills") + QStringLiteral(" / ") + tq("Stock"));
   switch_->add(QStringLiteral("bills"), tq("Bills"), "showBills");
   switch_->add(QStringLiteral("stock"), tq("Stock"), "showStock");
@@ -250,14 +246,10 @@ BillsScreen::BillsScreen(Services& services, QWidget* parent)
       [this](const QString& value) { showStock(value == QLatin1String("stock")); });
   layout->addWidget(switch_, 0, Qt::AlignLeft);
 
-  pages_->setParent(column);
-  bills_->setParent(pages_);
+  pages_ = new QStackedWidget(column);
+  bills_ = new BillListPage(services_, pages_);
   pages_->addWidget(bills_);
   layout->addWidget(pages_, 1);
-
-  auto* outer = new QVBoxLayout(this);
-  outer->setContentsMargins(metrics().pagePadding, 0, metrics().pagePadding, 0);
-  outer->addWidget(centred(column, this));
 }
 
 void BillsScreen::showStock(bool stock) {

@@ -71,9 +71,9 @@ class BillsScreen : public QWidget {
 
  private:
   Services& services_;
-  ChipGroup* switch_;
-  QStackedWidget* pages_;
-  BillListPage* bills_;
+  ChipGroup* switch_ = nullptr;
+  QStackedWidget* pages_ = nullptr;
+  BillListPage* bills_ = nullptr;
   QWidget* stock_ = nullptr;
 };
 

@@ -36,14 +36,10 @@ QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent, QWid
   return box;
 }
 
-QWidget* linedUp(QWidget* row, QWidget* parent) {
-  auto* box = new QWidget(parent);
-  auto* layout = new QVBoxLayout(box);
+QWidget* linedUp(QWidget* row) {
   const int room = metrics().glowMargin;
-  layout->setContentsMargins(room, 0, room, 0);
-  row->setParent(box);
-  layout->addWidget(row);
-  return box;
+  row->setContentsMargins(room, 0, room, 0);
+  return row;
 }
 
 QLineEdit* numberField(const char* objectName, const QString& caption, QWidget* parent) {

@@ -16,8 +16,8 @@ QWidget* captioned(const QString& caption, QWidget* field, QWidget* parent,
                    QWidget* control = nullptr);
 
 // A plain row lined up with the glowing panels of the page (which leave room around themselves
-// for their glow).
-QWidget* linedUp(QWidget* row, QWidget* parent);
+// for their glow); gives the row back.
+QWidget* linedUp(QWidget* row);
 
 // A line edit for a number typed by the user: named, with the caption as its accessible name.
 QLineEdit* numberField(const char* objectName, const QString& caption, QWidget* parent);
