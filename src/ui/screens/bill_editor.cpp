@@ -115,6 +115,7 @@ BillEditorPage::BillEditorPage(Services& services, const BillEditorRequest& requ
   observe(this, services_.ledger().observers(), [this] {
     refreshParty();
     barcode_->setVisible(anyItemHasBarcode(services_.ledger()));
+    saveButton_->setEnabled(services_.ledger().canWrite());
   });
 }
 
@@ -430,6 +431,8 @@ void BillEditorPage::leave() {
 
 void BillEditorPage::save() {
   Ledger& ledger = services_.ledger();
+  // The role may have changed while the bill was open (a sync brought it).
+  if (!ledger.canWrite()) return;
   error_ = draft_.problem(ledger, editUid_);
   refreshTotals();
   if (error_) return;
