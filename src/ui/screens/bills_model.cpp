@@ -38,13 +38,6 @@ std::string lowered(std::string_view text) {
   return toStd(qs(text).toLower());
 }
 
-// Whether the text holds the lower-case ASCII query, A to Z matching a to z.
-bool containsIgnoringCase(std::string_view text, std::string_view query) {
-  const auto folded = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-  return std::search(text.begin(), text.end(), query.begin(), query.end(),
-                     [&](char a, char b) { return folded(a) == b; }) != text.end();
-}
-
 }  // namespace
 
 MonthSums monthSums(const Ledger& ledger, const std::vector<const Rec*>& listing) {
@@ -113,6 +106,7 @@ void BillsModel::clear() {
 
 void BillsModel::takeListing() {
   keys_.clear();
+  numbers_.clear();
   partyNames_.clear();
   if (type_ == QLatin1String("all")) {
     candidates_ = listing_;
@@ -128,6 +122,7 @@ void BillsModel::gatherSearchKeys() {
   if (keys_.size() == candidates_.size()) return;
   keys_.clear();
   keys_.reserve(candidates_.size());
+  numbers_.clear();
   partyNames_.clear();
   std::unordered_map<std::string_view, int> partyIndex;
   for (const Rec* bill : candidates_) {
@@ -140,7 +135,9 @@ void BillsModel::gatherSearchKeys() {
       }
       party = found->second;
     }
-    keys_.push_back({textView(*bill, keys::no), party});
+    const std::string number = lowered(textView(*bill, keys::no));
+    keys_.push_back({std::uint32_t(numbers_.size()), std::uint32_t(number.size()), party});
+    numbers_ += number;
   }
 }
 
@@ -151,13 +148,16 @@ void BillsModel::filter() {
     shown_ = candidates_;
   } else {
     gatherSearchKeys();
-    const bool asciiQuery = isAscii(query_);
+    // Each party's name is looked at once, not once per bill.
+    std::vector<char> partyMatches(partyNames_.size());
+    for (std::size_t i = 0; i < partyNames_.size(); ++i)
+      partyMatches[i] = partyNames_[i].find(query_) != std::string::npos;
+    const std::string_view numbers(numbers_);
     for (std::size_t i = 0; i < candidates_.size(); ++i) {
       const SearchKey& key = keys_[i];
       const bool match =
-          (asciiQuery ? containsIgnoringCase(key.number, query_)
-                      : lowered(key.number).find(query_) != std::string::npos) ||
-          (key.party >= 0 && partyNames_[std::size_t(key.party)].find(query_) != std::string::npos);
+          numbers.substr(key.numberAt, key.numberSize).find(query_) != std::string_view::npos ||
+          (key.party >= 0 && partyMatches[std::size_t(key.party)]);
       if (match) shown_.push_back(candidates_[i]);
     }
   }

@@ -58,9 +58,10 @@ class BillsModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
  private:
-  // What the search looks at in one bill; valid until the store changes.
+  // What the search looks at in one bill: its number lower-cased in numbers_, and its party.
   struct SearchKey {
-    std::string_view number;
+    std::uint32_t numberAt;
+    std::uint32_t numberSize;
     int party;  // index into partyNames_, -1 without party
   };
   struct Face {
@@ -79,6 +80,7 @@ class BillsModel : public QAbstractListModel {
   std::vector<const Rec*> listing_;      // the book's bills, all types
   std::vector<const Rec*> candidates_;   // of the type
   std::vector<SearchKey> keys_;          // one per candidate, once gathered
+  std::string numbers_;                  // their numbers side by side, for a fast scan
   std::vector<std::string> partyNames_;  // lower-cased
   std::vector<const Rec*> shown_;
   mutable std::vector<std::optional<Face>> faces_;
