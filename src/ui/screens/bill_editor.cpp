@@ -269,7 +269,9 @@ QWidget* BillEditorPage::buildItems(QWidget* parent) {
   linesModel_ = new BillLinesModel(BillLinesModel::Style::Editor, this);
   linesView_ = makeLinesView(linesModel_, true, "editorLines", lines_);
   linesView_->setAccessibleName(tq("Items"));
-  linesView_->setOnChoose([this](const QModelIndex& index) { openLineSheet(index.row()); });
+  linesView_->setOnChoose([this](const QModelIndex& index) {
+    openLineSheet(index.data(BillLinesModel::LineIndexRole).toInt());
+  });
   lines_->addWidget(noLines_);
   lines_->addWidget(linesView_);
   layout->addWidget(lines_);

@@ -24,13 +24,13 @@ BillLinesModel::BillLinesModel(Style style, QObject* parent)
 void BillLinesModel::setLines(const Array& lines, const Currency& currency) {
   beginResetModel();
   rows_.clear();
-  for (const Value& value : lines) {
-    const Object* line = value.object();
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Object* line = lines[i].object();
     if (!line) continue;
     rows_.push_back({qs(textOf(*line, keys::name)),
                      style_ == Style::View ? lineSummaryForView(*line, currency)
                                            : lineSummaryForEditor(*line, currency),
-                     qs(money(lineAmount(*line, currency), currency))});
+                     qs(money(lineAmount(*line, currency), currency)), int(i)});
   }
   endResetModel();
 }
@@ -51,6 +51,8 @@ QVariant BillLinesModel::data(const QModelIndex& index, int role) const {
       return row.summary;
     case AmountRole:
       return row.amount;
+    case LineIndexRole:
+      return row.lineIndex;
     default:
       return {};
   }

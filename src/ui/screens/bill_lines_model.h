@@ -14,7 +14,11 @@ namespace vk::ui {
 class BillLinesModel : public QAbstractListModel {
  public:
   enum class Style { View, Editor };
-  enum Role { SummaryRole = Qt::UserRole + 1, AmountRole };
+  enum Role {
+    SummaryRole = Qt::UserRole + 1,
+    AmountRole,
+    LineIndexRole,  // the line's place in the bill's list (entries that are no line are left out)
+  };
 
   explicit BillLinesModel(Style style, QObject* parent = nullptr);
   void setLines(const Array& lines, const Currency& currency);
@@ -26,6 +30,7 @@ class BillLinesModel : public QAbstractListModel {
     QString name;
     QString summary;
     QString amount;
+    int lineIndex;
   };
   Style style_;
   std::vector<Row> rows_;
