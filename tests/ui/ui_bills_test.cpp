@@ -124,6 +124,31 @@ class BillsTest : public QObject {
     QCOMPARE(row(4, vk::ui::BillsModel::AmountRole), QString("₹5,390.00"));
   }
 
+  void theSwitchShowsTheStockList() {
+    open();
+    billList();
+    auto* shell = dynamic_cast<vk::ui::HomeShell*>(window->gate()->pageWidget());
+    auto* screen = dynamic_cast<vk::ui::BillsScreen*>(shell->currentPage());
+    QVERIFY(!screen->stockList());
+    child<QAbstractButton>(screen, "showStock")->click();
+    QVERIFY(screen->stockShown());
+    QVERIFY(screen->stockList()->isVisible());
+    QVERIFY(!screen->billList()->isVisible());
+    child<QAbstractButton>(screen, "showBills")->click();
+    QVERIFY(screen->billList()->isVisible());
+  }
+
+  void ctrlNStartsASaleInvoice() {
+    open();
+    vk::ui::BillListPage* page = billList();
+    page->searchField()->setFocus();
+    QTest::keyClick(page->searchField(), Qt::Key_N, Qt::ControlModifier);
+    auto* editor = dynamic_cast<vk::ui::BillEditorPage*>(window->frame->topPage());
+    QVERIFY(editor);
+    QCOMPARE(editor->draft().type, std::string("sale"));
+    QCOMPARE(editor->draft().no, std::string("INV-0005"));
+  }
+
   void searchFindsNumbersAndNamesInAnyCase_data() {
     QTest::addColumn<QString>("query");
     QTest::addColumn<QStringList>("found");
