@@ -6,8 +6,12 @@
 
 #include "app/store_notices.h"
 #include "core/store/stored_document.h"
+#include "documents/document_fonts.h"
 #include "platform/assets.h"
+#include "platform/qt_bluetooth_link.h"
 #include "ui/frame/frame.h"
+#include "ui/printing/print_dialog.h"
+#include "ui/printing/print_service.h"
 #include "ui/screens/gate.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
@@ -23,11 +27,14 @@ VantroApp::VantroApp(std::unique_ptr<SqliteStore> store, const Clock* clock)
       clock_(clock ? *clock : systemClock_),
       ledger_(clock_, scheduler_, store_.get()),
       lock_(clock_, store_.get()),
-      services_(ledger_, lock_, translator_, clock_) {
+      services_(ledger_, lock_, translator_, clock_),
+      printerSettings_(store_.get()) {
   setActiveTranslator(&translator_);
   initI18n(assetPath("i18n.json"), store_.get());
   buildWindow();
   notices_ = new StoreNotices(ledger_, translator_, window_.get());
+
+  providePrinting();
   watchLifecycle();
 }
 
@@ -35,6 +42,8 @@ VantroApp::~VantroApp() {
   // The reader must finish before the store it reads goes away; what it posts back after this
   // object is gone is dropped by Qt.
   if (reader_.joinable()) reader_.join();
+  services_.provide<PrintService>(nullptr);
+  services_.provide<PrinterSettings>(nullptr);
   window_.reset();
   setActiveTranslator(nullptr);
 }
@@ -49,6 +58,16 @@ void VantroApp::buildWindow() {
   window_->setCentralWidget(new ui::LockGate(lock_, frame_));
   window_->resize(kStartSize);
   window_->setMinimumSize(kSmallestSize);
+}
+
+void VantroApp::providePrinting() {
+  printerLink_ = std::make_unique<QtBluetoothLink>();
+  printDialog_ = std::make_unique<SystemPrintDialog>(window_.get());
+  printing_ = std::make_unique<PrintService>(printerSettings_, *printerLink_, *printDialog_);
+  services_.provide(&printerSettings_);
+  services_.provide(printing_.get());
+  // Documents render on worker threads; their fonts are registered here, on the GUI thread.
+  pdf::documentFonts();
 }
 
 void VantroApp::start() {

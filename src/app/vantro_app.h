@@ -9,6 +9,7 @@
 
 #include "core/i18n/i18n.h"
 #include "core/lock/app_lock.h"
+#include "core/print/printer_settings.h"
 #include "core/store/ledger.h"
 #include "core/store/sqlite_store.h"
 #include "platform/qt_clock.h"
@@ -18,6 +19,10 @@
 class QMainWindow;
 
 namespace vk {
+
+class PrintDialog;
+class PrintService;
+class QtBluetoothLink;
 
 namespace ui {
 class Frame;
@@ -52,6 +57,9 @@ class VantroApp : public QObject {
 
  private:
   void buildWindow();
+  // The saved receipt printer, the Bluetooth link and the print dialog, and the service that
+  // routes every print through them, for the screens to find.
+  void providePrinting();
   void watchLifecycle();
   // The window went to the background: the lock starts counting, the store saves at once.
   void paused();
@@ -72,7 +80,11 @@ class VantroApp : public QObject {
   Ledger ledger_;
   AppLock lock_;
   ui::Services services_;
+  PrinterSettings printerSettings_;
   std::unique_ptr<QMainWindow> window_;
+  std::unique_ptr<QtBluetoothLink> printerLink_;
+  std::unique_ptr<PrintDialog> printDialog_;
+  std::unique_ptr<PrintService> printing_;
   ui::Frame* frame_ = nullptr;
   StoreNotices* notices_ = nullptr;  // owned by the window
   std::thread reader_;

@@ -7,6 +7,7 @@
 
 #include "forms_fixture.h"
 #include "ui/frame/notice.h"
+#include "ui/screens/bill_view_page.h"
 #include "ui/screens/cashbook_models.h"
 #include "ui/screens/cashbook_screen.h"
 #include "ui/screens/date_picker.h"
@@ -252,7 +253,9 @@ class CashbookTest : public QObject {
     openCashbook("viewer");  // for every role, a viewer's too
     tap(rowOf(shop.billCash));
     QVERIFY(!vk::test::topOverlay(*window, "entrySheet"));
-    QVERIFY(!notice().isEmpty());  // the bill's page (a notice until the bills are in)
+    auto* bill = dynamic_cast<vk::ui::BillViewPage*>(window->frame->topPage());
+    QVERIFY(bill);
+    QCOMPARE(bill->billUid(), ledger().get(shop.billCash)->s("bill"));
   }
 
   // It goes with its bill, never on its own.

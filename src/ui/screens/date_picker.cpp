@@ -83,7 +83,7 @@ Date fromQDate(const QDate& day) {
 }
 
 Dialog* pickDate(QWidget* from, const DatePickerSpec& spec,
-                 std::function<void(std::optional<Date>)> done) {
+                 std::function<void(std::optional<Date>)> done, std::function<void()> cleared) {
   auto* dialog = new Dialog(spec.title);
   dialog->setObjectName(QStringLiteral("datePicker"));
   auto* calendar = new QCalendarWidget(dialog->panel());
@@ -96,22 +96,39 @@ Dialog* pickDate(QWidget* from, const DatePickerSpec& spec,
   calendar->setMinimumHeight(260);
   dialog->body()->addWidget(calendar);
 
+  // How it closed: a day picked, the date taken off, or neither (cancelled).
+  struct Outcome {
+    std::optional<Date> picked;
+    bool cleared = false;
+  };
+  auto outcome = std::make_shared<Outcome>();
+  if (cleared) {
+    QPushButton* clear = dialog->addButton(tq("No due date"), "clearDateButton", "flat");
+    QObject::connect(clear, &QPushButton::clicked, dialog, [dialog, outcome] {
+      if (dialog->isClosing()) return;
+      outcome->cleared = true;
+      dialog->dismiss();
+    });
+  }
   QPushButton* cancel = dialog->addButton(tq("Cancel"), "cancelButton", "flat");
   QPushButton* ok = dialog->addButton(tq("OK"), "okButton", "primary");
   dialog->setSubmitButton(ok);
   dialog->setInitialFocus(calendar);
 
-  auto picked = std::make_shared<std::optional<Date>>();
-  auto pick = [dialog, calendar, picked] {
+  auto pick = [dialog, calendar, outcome] {
     if (dialog->isClosing()) return;
-    *picked = fromQDate(calendar->selectedDate());
+    outcome->picked = fromQDate(calendar->selectedDate());
     dialog->dismiss();
   };
   QObject::connect(ok, &QPushButton::clicked, dialog, pick);
   QObject::connect(calendar, &QCalendarWidget::activated, dialog, pick);
   QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->dismiss(); });
-  dialog->setOnClosed([picked, done = std::move(done)] {
-    if (done) done(*picked);
+  dialog->setOnClosed([outcome, done = std::move(done), cleared = std::move(cleared)] {
+    if (outcome->cleared) {
+      cleared();
+    } else if (done) {
+      done(outcome->picked);
+    }
   });
   dialog->open(from);
   return dialog;

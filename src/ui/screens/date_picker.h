@@ -26,8 +26,9 @@ struct DatePickerSpec {
 };
 
 // Opens the picker over the frame of `from`; `done` runs once it has closed, with the picked
-// day or none when it was cancelled.
+// day or none when it was cancelled. Given `cleared`, a "No due date" button closes the picker
+// and runs it instead, for a date that may be taken off.
 Dialog* pickDate(QWidget* from, const DatePickerSpec& spec,
-                 std::function<void(std::optional<Date>)> done);
+                 std::function<void(std::optional<Date>)> done, std::function<void()> cleared = {});
 
 }  // namespace vk::ui

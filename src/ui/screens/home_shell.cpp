@@ -15,6 +15,7 @@
 #include "ui/frame/page.h"
 #include "ui/frame/services.h"
 #include "ui/frame/subscription.h"
+#include "ui/screens/bills_screen.h"
 #include "ui/screens/book_labels.h"
 #include "ui/screens/book_screen.h"
 #include "ui/screens/book_switcher.h"
@@ -73,8 +74,8 @@ std::vector<HomeShell::Tab> HomeShell::tabsFor() const {
   tabs.push_back({QStringLiteral("khata"), tq("Khata"), Icon::Khata,
                   [this] { return new PartiesScreen(services_, stack_); }});
   if (!ledger.isPersonal())
-    tabs.push_back(
-        {QStringLiteral("bills"), tq("Bills"), Icon::Bills, soon(tq("Bills"), Icon::Bills)});
+    tabs.push_back({QStringLiteral("bills"), tq("Bills"), Icon::Bills,
+                    [this] { return static_cast<QWidget*>(new BillsScreen(services_, stack_)); }});
   tabs.push_back({QStringLiteral("cashbook"), tq("Cashbook"), Icon::Cashbook,
                   [this] { return new CashbookScreen(services_, stack_); }});
   if (ledger.canSeeReports())

@@ -535,6 +535,49 @@ void drawMap(QPainter& p, const QColor& c) {
   p.drawEllipse(QPointF(12, 9.5), 2.6, 2.6);
 }
 
+void drawTruck(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawRoundedRect(QRectF(2.5, 6, 11.5, 10), 1.2, 1.2);
+  QPainterPath cab;
+  cab.moveTo(14, 9);
+  cab.lineTo(18, 9);
+  cab.lineTo(21.5, 12.5);
+  cab.lineTo(21.5, 16);
+  cab.lineTo(14, 16);
+  p.drawPath(cab);
+  p.setBrush(c);
+  p.drawEllipse(QPointF(7, 17.5), 2, 2);
+  p.drawEllipse(QPointF(17.5, 17.5), 2, 2);
+}
+
+void drawReturn(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  QPainterPath path;
+  path.moveTo(9, 14);
+  path.lineTo(15, 14);
+  path.arcTo(QRectF(10, 6, 10, 8), 270, 180);
+  path.lineTo(5, 6);
+  p.drawPath(path);
+  p.drawPolyline(QPolygonF({QPointF(8.5, 2.5), QPointF(5, 6), QPointF(8.5, 9.5)}));
+  p.drawLine(QPointF(6, 19.5), QPointF(18, 19.5));
+}
+
+void drawPrint(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawPolyline(QPolygonF({QPointF(7, 8), QPointF(7, 3.5), QPointF(17, 3.5), QPointF(17, 8)}));
+  p.drawRoundedRect(QRectF(3, 8, 18, 8.5), 2, 2);
+  p.drawRect(QRectF(7, 13.5, 10, 7));
+  p.setBrush(c);
+  p.drawEllipse(QPointF(17.5, 11), 0.8, 0.8);
+}
+
+void drawBarcode(QPainter& p, const QColor& c) {
+  filled(p, c);
+  const double bars[][2] = {{3, 1.5},    {5.5, 1}, {7.5, 2},  {10.5, 1},
+                            {12.5, 1.5}, {15, 1},  {16.8, 2}, {19.8, 1.2}};
+  for (const auto& bar : bars) p.drawRect(QRectF(bar[0], 5, bar[1], 14));
+}
+
 using Drawer = void (*)(QPainter&, const QColor&);
 
 Drawer drawerOf(Icon icon) {
@@ -642,6 +685,14 @@ Drawer drawerOf(Icon icon) {
       return drawAlarm;
     case Icon::Map:
       return drawMap;
+    case Icon::Truck:
+      return drawTruck;
+    case Icon::Return:
+      return drawReturn;
+    case Icon::Print:
+      return drawPrint;
+    case Icon::Barcode:
+      return drawBarcode;
   }
   return drawCheck;
 }

@@ -61,6 +61,10 @@ enum class Icon {
   Calendar,  // a date
   Alarm,     // a due date
   Map,       // a state or place
+  Truck,     // a purchase bill
+  Return,    // a credit note (sales return)
+  Print,     // a printer
+  Barcode,   // a scanner's code
 };
 
 // Draws the symbol into a square of the given side at the painter's origin.
