@@ -178,6 +178,8 @@ int run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
   }
 
   Context context{ledger, {globals->rest.begin() + 1, globals->rest.end()}, out, err};
+  context.prefs = store.get();
+  context.dataFolder = folder;
   Status status = command->run(context);
   if (status == kUsage)
     err << "usage: vantro-cli " << command->name << ' ' << command->usage << '\n';

@@ -10,6 +10,7 @@
 namespace vk {
 
 class Ledger;
+class Prefs;
 
 namespace cli {
 
@@ -32,6 +33,10 @@ struct Context {
   // Writes the bytes to --out PATH, or to standard output when it is absent or "-".
   Status emit(const std::string& bytes, const std::optional<std::string>& outPath);
   Status fail(const std::string& message);
+
+  // The data folder and its preference store (the account commands keep the sign-in there).
+  Prefs* prefs = nullptr;
+  std::string dataFolder = {};
 };
 
 struct Command {
