@@ -26,8 +26,8 @@ HttpReply perform(const HttpRequest& request) {
     reply.failure = "not an address: " + request.url;
     return reply;
   }
-  const std::string host = url->host.find(':') == std::string::npos ? url->host
-                                                                    : "[" + url->host + "]";
+  const std::string host =
+      url->host.find(':') == std::string::npos ? url->host : "[" + url->host + "]";
   std::string origin = url->scheme + "://" + host;
   if (url->port) origin += ":" + std::to_string(*url->port);
 
@@ -35,7 +35,8 @@ HttpReply perform(const HttpRequest& request) {
   // Not followed: a redirect could carry the session cookie to another server.
   client.set_follow_location(false);
   client.set_connection_timeout(kConnectTimeoutSeconds);
-  const int timeout = request.timeoutMs ? (*request.timeoutMs + 999) / 1000 : kDefaultReadTimeoutSeconds;
+  const int timeout =
+      request.timeoutMs ? (*request.timeoutMs + 999) / 1000 : kDefaultReadTimeoutSeconds;
   client.set_read_timeout(timeout);
   client.set_write_timeout(timeout);
 
@@ -53,7 +54,8 @@ HttpReply perform(const HttpRequest& request) {
   }
   reply.answered = true;
   reply.status = result->status;
-  for (const auto& [name, value] : result->headers) reply.headers.emplace_back(lowerCase(name), value);
+  for (const auto& [name, value] : result->headers)
+    reply.headers.emplace_back(lowerCase(name), value);
   if (request.saveTo.empty()) {
     reply.body = std::move(result->body);
   } else if (reply.status < 400) {
@@ -63,7 +65,8 @@ HttpReply perform(const HttpRequest& request) {
       reply.failure = "could not write " + request.saveTo + ": " + problem;
     }
   }
-  if (request.progress) request.progress(std::int64_t(result->body.size()), std::int64_t(result->body.size()));
+  if (request.progress)
+    request.progress(std::int64_t(result->body.size()), std::int64_t(result->body.size()));
   return reply;
 }
 

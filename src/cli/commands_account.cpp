@@ -121,7 +121,8 @@ Status loginCommand(Context& c) {
     if (attempt > 0) c.err << t(result.error.value_or(msg::kSignInUnreachable)) << '\n';
     const auto code = readSecret(c.err, t("Code: "));
     if (!code) return c.fail(t("No code given."));
-    result = account.signIn([&](auto done) { account.session().verifyMfa(*mfaToken, *code, done); });
+    result =
+        account.signIn([&](auto done) { account.session().verifyMfa(*mfaToken, *code, done); });
   }
   if (!result.ok) return c.fail(t(result.error.value_or("Sign-in failed.")));
   c.out << "signed in " << *account.session().username() << '\n';

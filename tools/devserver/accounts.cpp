@@ -93,8 +93,7 @@ Reply Backend::login(const Json& body) {
   if (secret.integer(1) == 0) return newSession(*account, kPlatformCookie);
 
   const std::string token = randomToken();
-  db_.prepare(
-         "INSERT INTO challenges(token_hash, account, code, expires) VALUES (?1, ?2, ?3, ?4)")
+  db_.prepare("INSERT INTO challenges(token_hash, account, code, expires) VALUES (?1, ?2, ?3, ?4)")
       .bind(1, hashToken(token))
       .bind(2, account->id)
       .bind(3, sixDigitCode())
@@ -116,7 +115,9 @@ Reply Backend::verifyMfa(const Json& body) {
   const std::int64_t accountId = challenge.integer(0);
   if (!sameSecret(challenge.text(1), code)) {
     // A few tries per sign-in, then the whole sign-in starts again.
-    db_.prepare("UPDATE challenges SET tries = tries + 1 WHERE token_hash = ?1").bind(1, hash).run();
+    db_.prepare("UPDATE challenges SET tries = tries + 1 WHERE token_hash = ?1")
+        .bind(1, hash)
+        .run();
     if (challenge.integer(2) + 1 >= kCodeTries)
       db_.prepare("DELETE FROM challenges WHERE token_hash = ?1").bind(1, hash).run();
     return Reply::error(401, "That code is not right.");
@@ -234,7 +235,8 @@ Reply Backend::adminCreateAccount(const Json& body) {
   account.email = lower(trimmed(optionalString(body, "email").value_or("")));
   account.phone = digitsOf(optionalString(body, "phone").value_or(""));
   account.business = optionalString(body, "business");
-  account.personal = body.contains("personal") ? optionalFlag(body, "personal") : account.kind == "user";
+  account.personal =
+      body.contains("personal") ? optionalFlag(body, "personal") : account.kind == "user";
   account.username = optionalString(body, "username")
                          .value_or(account.email.empty() ? account.phone : account.email);
   if (account.username.empty()) throw BadRequest("\"username\" is missing.");
@@ -263,8 +265,7 @@ Reply Backend::adminRevoke(const Json& body) {
   requireObject(body);
   const std::string username = requireString(body, "username");
   std::lock_guard lock(mutex_);
-  db_.prepare(
-         "DELETE FROM sessions WHERE account = (SELECT id FROM accounts WHERE username = ?1)")
+  db_.prepare("DELETE FROM sessions WHERE account = (SELECT id FROM accounts WHERE username = ?1)")
       .bind(1, username)
       .run();
   return Reply::ok({{"revoked", db_.changes()}});
@@ -273,7 +274,8 @@ Reply Backend::adminRevoke(const Json& body) {
 Reply Backend::adminSessions(const std::string& username) {
   std::lock_guard lock(mutex_);
   auto query = db_.prepare(
-      "SELECT COUNT(*) FROM sessions WHERE account = (SELECT id FROM accounts WHERE username = ?1)");
+      "SELECT COUNT(*) FROM sessions WHERE account = (SELECT id FROM accounts WHERE username = "
+      "?1)");
   query.bind(1, username);
   query.step();
   return Reply::ok({{"count", query.integer(0)}});

@@ -51,7 +51,8 @@ constexpr const char* kAccountColumns =
 
 }  // namespace
 
-Backend::Backend(BackendOptions options) : options_(std::move(options)), db_(options_.databasePath) {
+Backend::Backend(BackendOptions options)
+    : options_(std::move(options)), db_(options_.databasePath) {
   db_.exec(kSchema);
 }
 
@@ -94,8 +95,8 @@ std::optional<std::string> Backend::roleOf(std::int64_t account, const std::stri
   auto owner = db_.prepare("SELECT owner FROM books WHERE uid = ?1");
   owner.bind(1, book);
   if (owner.step() && owner.integer(0) == account) return "owner";
-  auto member = db_.prepare(
-      "SELECT role FROM staff WHERE book = ?1 AND member = ?2 AND status = 'active'");
+  auto member =
+      db_.prepare("SELECT role FROM staff WHERE book = ?1 AND member = ?2 AND status = 'active'");
   member.bind(1, book).bind(2, account);
   if (member.step()) return member.text(0);
   return std::nullopt;
@@ -159,7 +160,8 @@ Json Backend::businessSummaries(const Caller& caller) {
       "WHERE l.account = ?1 AND l.target = 'business' AND r.k = 'party' AND r.del = 0");
   query.bind(1, caller.account);
   while (query.step())
-    summaries[query.text(0)] = {{"due_shop", "0.00"}, {"due_all", "0.00"}, {"items", Json::array()}};
+    summaries[query.text(0)] = {
+        {"due_shop", "0.00"}, {"due_all", "0.00"}, {"items", Json::array()}};
   return summaries;
 }
 

@@ -44,8 +44,8 @@ struct Caller {
 
 struct BackendOptions {
   std::string databasePath;
-  int pageSize = 2000;        // changes per sync reply at most
-  std::string publicUrl;      // the server's own address, for balance links
+  int pageSize = 2000;    // changes per sync reply at most
+  std::string publicUrl;  // the server's own address, for balance links
 };
 
 class Backend {

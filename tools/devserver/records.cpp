@@ -47,11 +47,20 @@ std::string htmlEscaped(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -163,7 +172,10 @@ Reply Backend::sync(const Caller& caller, const Json& body) {
       "  EXISTS (SELECT 1 FROM staff s WHERE s.book = r.book AND s.member = ?1 AND"
       "          s.status = 'active')) "
       "ORDER BY f.seq LIMIT ?4");
-  page.bind(1, caller.account).bind(2, cursor).bind(3, caller.session).bind(4, options_.pageSize + 1);
+  page.bind(1, caller.account)
+      .bind(2, cursor)
+      .bind(3, caller.session)
+      .bind(4, options_.pageSize + 1);
   std::string out = "{\"changes\":[";
   std::set<std::string> sent;
   int rows = 0;
@@ -230,7 +242,10 @@ Reply Backend::share(const Caller& caller, const Json& body) {
     token = existing.text(0);
   } else {
     token = randomToken();
-    db_.prepare("INSERT INTO shares(token, party) VALUES (?1, ?2)").bind(1, token).bind(2, party).run();
+    db_.prepare("INSERT INTO shares(token, party) VALUES (?1, ?2)")
+        .bind(1, token)
+        .bind(2, party)
+        .run();
   }
   return Reply::ok({{"url", options_.publicUrl + "/b/" + token}});
 }
@@ -274,7 +289,10 @@ Reply Backend::link(const Caller& caller, const Json& body) {
         .bind(3, target)
         .run();
   } else {
-    db_.prepare("DELETE FROM links WHERE book = ?1 AND target = ?2").bind(1, book).bind(2, target).run();
+    db_.prepare("DELETE FROM links WHERE book = ?1 AND target = ?2")
+        .bind(1, book)
+        .bind(2, target)
+        .run();
   }
   return Reply::ok({{"links", links(caller)}, {"business", businessSummaries(caller)}});
 }
@@ -288,7 +306,10 @@ Reply Backend::createBusiness(const Caller& caller, const Json& body) {
     return Reply::error(403, "Only a ZURO account can have a business.");
   if (name.empty()) return Reply::error(400, "Enter a business name.");
   if (account->business) return Reply::error(409, "You already have a business on ZURO.");
-  db_.prepare("UPDATE accounts SET business = ?1 WHERE id = ?2").bind(1, name).bind(2, caller.account).run();
+  db_.prepare("UPDATE accounts SET business = ?1 WHERE id = ?2")
+      .bind(1, name)
+      .bind(2, caller.account)
+      .run();
   return Reply::ok(Json::object());
 }
 

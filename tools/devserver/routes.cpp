@@ -113,8 +113,9 @@ void installRoutes(httplib::Server& server, Backend& backend, const std::string&
     router.signedIn("POST", path, [&backend, handler](const Caller& caller, const Request& req) {
       return (backend.*handler)(caller, bodyOf(req));
     });
-  router.signedIn("POST", "/api/v1/vantro/wipe",
-                  [&backend](const Caller& caller, const Request&) { return backend.wipe(caller); });
+  router.signedIn("POST", "/api/v1/vantro/wipe", [&backend](const Caller& caller, const Request&) {
+    return backend.wipe(caller);
+  });
   router.signedIn("GET", "/api/v1/vantro/me",
                   [&backend](const Caller& caller, const Request&) { return backend.me(caller); });
   router.signedIn("GET", "/api/v1/vantro/staff",

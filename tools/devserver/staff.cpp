@@ -112,7 +112,8 @@ Reply Backend::answerInvite(const Caller& caller, const Json& body) {
   const bool decline = optionalFlag(body, "decline");
   std::lock_guard lock(mutex_);
   const auto account = accountById(caller.account);
-  auto invitation = db_.prepare("SELECT book, contact FROM staff WHERE id = ?1 AND status = 'pending'");
+  auto invitation =
+      db_.prepare("SELECT book, contact FROM staff WHERE id = ?1 AND status = 'pending'");
   invitation.bind(1, id);
   if (!account || !invitation.step() || !contactMatches(*account, invitation.text(1)))
     return Reply::error(404, "This invitation is no longer open.");
