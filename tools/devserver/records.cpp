@@ -110,7 +110,10 @@ Reply Backend::sync(const Caller& caller, const Json& body) {
   for (const Change& change : changes) {
     auto& role = roleIn(change.book);
     if (!role) {
-      if (bookExists(change.book)) return Reply::error(403, "You have no access to this book.");
+      // A book this account cannot see (any more): nothing is written, and the book leaves the
+      // device with this reply's list of shared books. Refusing the request instead would leave
+      // the change waiting on the device, blocking every later sync.
+      if (bookExists(change.book)) continue;
       // A book the server has not seen belongs to whoever backs it up first.
       db_.prepare("INSERT INTO books(uid, owner) VALUES (?1, ?2)")
           .bind(1, change.book)
@@ -125,7 +128,7 @@ Reply Backend::sync(const Caller& caller, const Json& body) {
     if (exists && stored.text(0) != change.book) {
       // Moving a record between books needs the right to change it where it is now.
       const auto& storedRole = roleIn(stored.text(0));
-      if (!storedRole) return Reply::error(403, "You have no access to this book.");
+      if (!storedRole) continue;
       if (auto refusal = refusalOf(caller, *storedRole, change.k, change.del, storedDeleted))
         return Reply::error(403, *refusal);
     }
