@@ -107,6 +107,13 @@ Reply Backend::sync(const Caller& caller, const Json& body) {
     return found->second;
   };
 
+  // Prepared once for the whole batch.
+  auto storedCopy = db_.prepare("SELECT book, ts, del FROM records WHERE uid = ?1");
+  auto upsert = db_.prepare(
+      "INSERT INTO records(uid, k, book, ts, del, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+      "ON CONFLICT(uid) DO UPDATE SET k = ?2, book = ?3, ts = ?4, del = ?5, data = ?6");
+  auto feed = db_.prepare("INSERT INTO feed(account, uid, origin) VALUES (?1, ?2, ?3)");
+
   for (const Change& change : changes) {
     auto& role = roleIn(change.book);
     if (!role) {
@@ -121,13 +128,15 @@ Reply Backend::sync(const Caller& caller, const Json& body) {
           .run();
       role = "owner";
     }
-    auto stored = db_.prepare("SELECT book, ts, del FROM records WHERE uid = ?1");
-    stored.bind(1, change.uid);
-    const bool exists = stored.step();
-    const bool storedDeleted = exists && stored.integer(2) != 0;
-    if (exists && stored.text(0) != change.book) {
+    storedCopy.reset().bind(1, change.uid);
+    const bool exists = storedCopy.step();
+    const std::string storedBook = exists ? storedCopy.text(0) : "";
+    const std::int64_t storedTs = exists ? storedCopy.integer(1) : 0;
+    const bool storedDeleted = exists && storedCopy.integer(2) != 0;
+    storedCopy.reset();
+    if (exists && storedBook != change.book) {
       // Moving a record between books needs the right to change it where it is now.
-      const auto& storedRole = roleIn(stored.text(0));
+      const auto& storedRole = roleIn(storedBook);
       if (!storedRole) continue;
       if (auto refusal = refusalOf(caller, *storedRole, change.k, change.del, storedDeleted))
         return Reply::error(403, *refusal);
@@ -135,18 +144,13 @@ Reply Backend::sync(const Caller& caller, const Json& body) {
     if (auto refusal = refusalOf(caller, *role, change.k, change.del, storedDeleted))
       return Reply::error(403, *refusal);
 
-    if (exists && change.ts <= stored.integer(1)) {
+    if (exists && change.ts <= storedTs) {
       // Not newer than the server's copy: that copy goes back to the sender, so the devices
       // agree on it.
-      db_.prepare("INSERT INTO feed(account, uid, origin) VALUES (?1, ?2, NULL)")
-          .bind(1, caller.account)
-          .bind(2, change.uid)
-          .run();
+      feed.reset().bind(1, caller.account).bind(2, change.uid).bindNull(3).run();
       continue;
     }
-    db_.prepare(
-           "INSERT INTO records(uid, k, book, ts, del, data) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
-           "ON CONFLICT(uid) DO UPDATE SET k = ?2, book = ?3, ts = ?4, del = ?5, data = ?6")
+    upsert.reset()
         .bind(1, change.uid)
         .bind(2, change.k)
         .bind(3, change.book)
@@ -157,11 +161,7 @@ Reply Backend::sync(const Caller& caller, const Json& body) {
     auto found = readers.find(change.book);
     if (found == readers.end()) found = readers.emplace(change.book, readersOf(change.book)).first;
     for (const std::int64_t reader : found->second)
-      db_.prepare("INSERT INTO feed(account, uid, origin) VALUES (?1, ?2, ?3)")
-          .bind(1, reader)
-          .bind(2, change.uid)
-          .bind(3, caller.session)
-          .run();
+      feed.reset().bind(1, reader).bind(2, change.uid).bind(3, caller.session).run();
   }
   transaction.commit();
 

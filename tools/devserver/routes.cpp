@@ -8,9 +8,13 @@ namespace {
 using httplib::Request;
 using httplib::Response;
 
+// With its charset named the type is not one that the HTTP library compresses: compressing a
+// sync reply costs the server far more than sending it over loopback does.
+constexpr const char* kJson = "application/json; charset=utf-8";
+
 void send(Response& res, const Reply& reply) {
   res.status = reply.status;
-  res.set_content(reply.body, "application/json");
+  res.set_content(reply.body, kJson);
 }
 
 // Runs a handler; a request that cannot be read gets a 400 with an "error", and nothing that
@@ -148,7 +152,7 @@ void installRoutes(httplib::Server& server, Backend& backend, const std::string&
   server.set_error_handler([](const Request&, Response& res) {
     if (!res.body.empty()) return;
     const std::string message = res.status == 404 ? "Not found." : "The request could not be read.";
-    res.set_content(Json{{"error", message}}.dump(), "application/json");
+    res.set_content(Json{{"error", message}}.dump(), kJson);
   });
 }
 

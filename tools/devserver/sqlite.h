@@ -35,6 +35,8 @@ class Statement {
   Statement& bindNull(int index);
   Statement& bind(int index, const std::optional<std::string>& value);
 
+  // Makes the statement ready to run again with new parameters.
+  Statement& reset();
   // True while a row is there to read.
   bool step();
   // Runs a statement that returns no rows.

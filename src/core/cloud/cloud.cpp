@@ -16,13 +16,22 @@ namespace vk {
 struct Cloud::Run {
   std::string user;
   std::int64_t cursor = 0;
-  std::vector<std::string> pending;  // uids, so that a record that leaves the store meanwhile
-                                     // is simply passed over
+  // The uids of the records pending when the run began, end to end in one buffer (a large
+  // backlog costs two allocations, not one per record). Uids, not records: one that leaves the
+  // store meanwhile is simply passed over.
+  std::string pendingUids;
+  std::vector<std::size_t> pendingEnds;
   std::size_t next = 0;
   bool more = true;
   std::vector<std::pair<std::string, std::int64_t>> noted;  // this batch: uid and ts as sent
   SyncCounts counts;
   SyncDone done;
+
+  std::size_t pendingCount() const { return pendingEnds.size(); }
+  std::string_view pending(std::size_t i) const {
+    const std::size_t begin = i == 0 ? 0 : pendingEnds[i - 1];
+    return std::string_view(pendingUids).substr(begin, pendingEnds[i] - begin);
+  }
 };
 
 namespace {
@@ -193,8 +202,12 @@ void Cloud::syncNow(SyncDone done) {
   run->user = *session_.username();
   run->cursor = ledger_.cursor();
   const auto dirty = ledger_.dirtyRecords();
-  run->pending.reserve(dirty.size());
-  for (const Rec* rec : dirty) run->pending.push_back(rec->uid);
+  run->pendingEnds.reserve(dirty.size());
+  run->pendingUids.reserve(dirty.size() * 16);
+  for (const Rec* rec : dirty) {
+    run->pendingUids += rec->uid;
+    run->pendingEnds.push_back(run->pendingUids.size());
+  }
   run->done = std::move(done);
   syncing_ = true;
   observers_.notify();
@@ -207,7 +220,7 @@ void Cloud::exchange(std::shared_ptr<Run> run) {
     finishRun(run, false);
     return;
   }
-  if (run->next >= run->pending.size() && !run->more) {
+  if (run->next >= run->pendingCount() && !run->more) {
     ledger_.setSyncState({.at = clock_.nowMs()});
     lastError_.reset();
     finishRun(run, true);
@@ -216,8 +229,8 @@ void Cloud::exchange(std::shared_ptr<Run> run) {
 
   std::string body = "{\"cursor\":" + std::to_string(run->cursor) + ",\"changes\":[";
   run->noted.clear();
-  while (run->next < run->pending.size() && run->noted.size() < kBatchSize) {
-    const Rec* rec = ledger_.get(run->pending[run->next++]);
+  while (run->next < run->pendingCount() && run->noted.size() < kBatchSize) {
+    const Rec* rec = ledger_.get(run->pending(run->next++));
     // Gone, or replaced by a newer version from the server since the run began.
     if (!rec || !rec->dirty) continue;
     if (!run->noted.empty()) body += ',';

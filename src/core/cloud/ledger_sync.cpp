@@ -12,9 +12,12 @@
 namespace vk {
 namespace {
 
+// The wire record's members, interned once: a batch reads them thousands of times.
+const Key kK{"k"}, kUid{"uid"}, kBook{"book"}, kTs{"ts"}, kDel{"del"}, kData{"data"};
+
 // "ts" as an integer, a fraction cut off; 0 when absent or not a number.
 std::int64_t incomingTs(const Object& entry) {
-  const Value* ts = entry.find("ts");
+  const Value* ts = entry.find(kTs);
   if (!ts) return 0;
   if (const std::int64_t* whole = ts->integer()) return *whole;
   if (const double* d = ts->floating(); d && std::isfinite(*d)) {
@@ -62,14 +65,14 @@ std::optional<int> Ledger::applyRemote(Array changes) {
   // The whole list is checked first, so a broken reply changes nothing.
   for (const Value& change : changes) {
     const Object* entry = change.object();
-    if (!entry || !textOfMember(*entry, "uid")) continue;
-    if (!textOfMember(*entry, "k")) return std::nullopt;
+    if (!entry || !textOfMember(*entry, kUid)) continue;
+    if (!textOfMember(*entry, kK)) return std::nullopt;
   }
 
   int taken = 0;
   for (Value& change : changes) {
     Object* entry = change.object();
-    const std::string* uid = entry ? textOfMember(*entry, "uid") : nullptr;
+    const std::string* uid = entry ? textOfMember(*entry, kUid) : nullptr;
     if (!uid) continue;
     const std::int64_t ts = incomingTs(*entry);
     Rec* local = getMutable(*uid);
@@ -77,13 +80,13 @@ std::optional<int> Ledger::applyRemote(Array changes) {
     if (local && (local->dirty ? local->ts >= ts : local->ts > ts)) continue;
 
     Rec incoming;
-    incoming.k = *textOfMember(*entry, "k");
+    incoming.k = *textOfMember(*entry, kK);
     incoming.uid = *uid;
-    if (const std::string* book = textOfMember(*entry, "book")) incoming.book = *book;
+    if (const std::string* book = textOfMember(*entry, kBook)) incoming.book = *book;
     incoming.ts = ts;
-    const Value* del = entry->find("del");
+    const Value* del = entry->find(kDel);
     incoming.del = del && del->isTrue();
-    if (Value* data = entry->find("data"); data && data->object()) {
+    if (Value* data = entry->find(kData); data && data->object()) {
       incoming.data = std::move(*data->object());
     } else if (local) {
       incoming.data = local->data;  // a deletion sent without data keeps what the device has
@@ -150,7 +153,7 @@ void Ledger::setShared(const Array& entries) {
   Object next;
   for (const Value& value : entries) {
     const Object* entry = value.object();
-    const std::string* book = entry ? textOfMember(*entry, "book") : nullptr;
+    const std::string* book = entry ? textOfMember(*entry, kBook) : nullptr;
     if (!book) continue;
     Object share;
     for (const Key key : {Key("owner"), Key("owner_name"), Key("role")}) {
