@@ -76,6 +76,8 @@ int main(int argc, char** argv) {
 
   httplib::Server server;
   server.set_payload_max_length(64 * 1024 * 1024);
+  // Idle connections close soon, so that stopping the server waits for none of them long.
+  server.set_keep_alive_timeout(1);
   const int port = options.port == 0
                        ? server.bind_to_any_port("127.0.0.1")
                        : (server.bind_to_port("127.0.0.1", options.port) ? options.port : -1);
