@@ -111,6 +111,22 @@ TEST_F(CloudSync, FailuresKeepWhatEarlierExchangesAchieved) {
   }
 }
 
+TEST_F(CloudSync, ARunStopsWhenItsUserIsNoLongerSignedIn) {
+  signIn("ravi");
+  for (int i = 0; i < 2500; ++i) ledger._put("entry", book, {{"party", party}});
+  ledger._changed();
+  startSync();
+  session._clear();
+  signIn("asha");  // another account, while ravi's first batch is out
+  answerSync(Object{
+      {"changes", Array{Object{{"k", "party"}, {"uid", "p-ravi"}, {"book", book}, {"ts", 1}}}},
+      {"cursor", 9}});
+  EXPECT_EQ(result, false);
+  EXPECT_FALSE(ledger.get("p-ravi"));  // ravi's reply is not taken
+  EXPECT_EQ(ledger.cursor(), 0);
+  EXPECT_TRUE(http.waiting.empty());  // nor is the rest of ravi's backlog sent for asha
+}
+
 TEST_F(CloudSync, ARunIsRefusedAtOnceWhenItCannotRun) {
   startSync();           // signed out
   EXPECT_FALSE(result);  // answered on the event loop, not inside the call

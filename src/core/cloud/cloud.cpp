@@ -240,6 +240,11 @@ void Cloud::exchange(std::shared_ptr<Run> run) {
   body += "]}";
 
   api_.postJsonText(kSyncPath, std::move(body), lifetime_.guard([this, run](ApiResult result) {
+    // Signed out, or in as someone else, while the request was out: the reply is not theirs.
+    if (session_.username() != run->user) {
+      finishRun(run, false);
+      return;
+    }
     if (!result.ok()) {
       failRun(run, result);
       return;
