@@ -231,6 +231,8 @@ int run(const std::vector<std::string>& argv, std::ostream& out, std::ostream& e
   }
 
   Context context{ledger, session->out(), session->err()};
+  context.prefs = &session->store();
+  context.dataFolder = folder;
   Status status = call.runner(context);
   if (status == kUsage) err << commandUsage(*call.command) << '\n';
 

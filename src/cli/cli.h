@@ -49,6 +49,7 @@
 namespace vk {
 
 class Ledger;
+class Prefs;
 
 namespace cli {
 
@@ -65,6 +66,10 @@ struct Context {
   Status emit(const std::string& bytes, const std::optional<std::string>& outPath,
               FileAccess access = FileAccess::Usual);
   Status fail(const std::string& message);
+
+  // The data folder and its preference store (the account commands keep the sign-in there).
+  Prefs* prefs = nullptr;
+  std::string dataFolder = {};
 };
 
 // What runs once the command's arguments are parsed. It may still answer kUsage for a

@@ -32,6 +32,8 @@ class StoreSession {
                                             std::ostream& err);
 
   Ledger& ledger() { return ledger_; }
+  // The data folder's preference store.
+  SqliteStore& store() { return *store_; }
   // Where the command writes. A command that changes the khata has its output held back until
   // its changes are saved, so that it never reports work that did not reach the disk.
   std::ostream& out() { return writes() ? heldOut_ : out_; }

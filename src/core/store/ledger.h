@@ -188,6 +188,36 @@ class Ledger {
 
   Rec* getMutable(std::string_view uid);
 
+  // --- Sync with the server (cloud/ledger_sync.cpp) ------------------------------------------
+  // The fields that setSyncState sets; the others stay.
+  struct SyncStateChange {
+    std::optional<std::int64_t> at = {};  // moment of a complete sync (epoch ms): `last`
+    std::optional<Object> business = {};
+    std::optional<std::int64_t> cursor = {};
+    std::optional<std::vector<std::string>> links = {};
+    std::optional<std::string> owner = {};
+  };
+  // Every dirty record, in store order.
+  std::vector<const Rec*> dirtyRecords() const;
+  std::size_t dirtyCount() const;
+  // Merges the server's wire records: a dirty local record wins ties, a clean one loses them.
+  // Returns how many were taken, or none (nothing taken) when an entry with a text "uid" has no
+  // text "k".
+  std::optional<int> applyRemote(Array changes);
+  // Clears `dirty` on each record whose ts is still the noted one: a record changed while its
+  // batch was under way stays dirty.
+  void markSent(const std::vector<std::pair<std::string, std::int64_t>>& noted);
+  void setSyncState(const SyncStateChange& change);
+  // Forgets what came from the account and marks every remaining record dirty.
+  void resetCloud();
+  // Replaces the books shared with this user; the records of books no longer listed leave.
+  void setShared(const Array& entries);
+  // A record as the server exchanges it: k, uid, book, ts, del, and data unless deleted.
+  static std::string toWire(const Rec& rec);
+  static void appendWire(std::string& out, const Rec& rec);
+  // Removes the books and every record of them outright, without tombstones.
+  void _dropBooks(const std::vector<std::string>& bookUids);
+
  private:
   void markUnsaved(Rec& rec);
   PartyStatus _computeStatus(std::string_view party);
