@@ -101,6 +101,7 @@ std::optional<std::string> SecretBox::sealNow(std::string_view secret) {
 std::optional<std::string> SecretBox::openNow(std::string_view sealedForm) const {
   if (!sodiumReady() || !sealedForm.starts_with(kFormPrefix)) return std::nullopt;
   const std::string_view encoded = sealedForm.substr(kFormPrefix.size());
+  if (encoded.empty()) return std::nullopt;  // libsodium must not be handed an empty buffer
   std::vector<unsigned char> sealed(encoded.size());
   std::size_t length = 0;
   if (sodium_base642bin(sealed.data(), sealed.size(), encoded.data(), encoded.size(), nullptr,
