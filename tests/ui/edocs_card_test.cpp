@@ -61,6 +61,7 @@ class EDocumentsCardTest : public QObject {
   QString text(QWidget* page, const char* name) { return child<QLabel>(page, name)->text(); }
 
  private slots:
+  void initTestCase() { vk::ui::applyTheme(*qApp); }
   void init() { services = std::make_unique<vk::test::Services>(); }
   void cleanup() {
     window.reset();

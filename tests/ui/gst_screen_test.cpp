@@ -136,6 +136,7 @@ class GstScreenTest : public QObject {
 
  private slots:
   void initTestCase() {
+    vk::ui::applyTheme(*qApp);
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toUtf8());
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");

@@ -102,6 +102,9 @@ EDocumentsCard::EDocumentsCard(Services& services, std::string billUid, QWidget*
   rule_ = new QFrame(content_);
   rule_->setObjectName(QStringLiteral("eDocumentsRule"));
   rule_->setFrameShape(QFrame::HLine);
+  rule_->setFixedHeight(1);
+  rule_->setStyleSheet(
+      QStringLiteral("background: %1; border: none;").arg(color(ColorRole::Outline).name()));
 
   eway_ = buildPart(Icon::Truck, "ewayPart");
   transportButton_ = cardButton(tq("Transport"), "transportButton", eway_.box);

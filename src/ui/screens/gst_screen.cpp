@@ -179,7 +179,12 @@ QWidget* GstDeskPage::buildMonthRow(QWidget* parent) {
   ring->setFixedSize(kBusyRingSize, kBusyRingSize);
   progressRow->addWidget(ring);
   progressRow->addWidget(styledLabel(tq("Working out the month…"), TextStyle::Muted, progress_));
+  // The month's name stays put as the ring comes and goes.
+  QSizePolicy keepPlace = progress_->sizePolicy();
+  keepPlace.setRetainSizeWhenHidden(true);
+  progress_->setSizePolicy(keepPlace);
 
+  layout->addStretch();
   layout->addWidget(arrow(Icon::ChevronLeft, "previousMonth", tq("Previous month"), -1));
   layout->addWidget(monthLabel_);
   layout->addWidget(arrow(Icon::ChevronRight, "nextMonth", tq("Next month"), 1));
