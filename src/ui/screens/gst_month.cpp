@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <unordered_set>
 
 #include "core/base/text.h"
@@ -60,6 +61,29 @@ std::unique_ptr<Rec> copyOf(const Rec& rec) {
   return copy;
 }
 
+const Key kDate{"date"};
+
+// The date as the record holds it, without a copy; empty when it is not text.
+std::string_view dateOf(const Rec* bill) {
+  const Value* date = bill->data.find(kDate);
+  const std::string* text = date ? date->string() : nullptr;
+  return text ? std::string_view(*text) : std::string_view();
+}
+
+// The bills dated in the month (their date text starting with the prefix "2026-10-"). The
+// store lists bills by date text, newest first, so they stand together: found by halving
+// rather than by reading every bill of five years.
+std::span<const Rec* const> monthSpan(const std::vector<const Rec*>& listing,
+                                      const std::string& prefix) {
+  // Every date of the month sorts below the prefix followed by the highest byte.
+  const std::string above = prefix + char(0xff);
+  const auto first = std::partition_point(listing.begin(), listing.end(),
+                                          [&](const Rec* bill) { return dateOf(bill) > above; });
+  const auto last = std::partition_point(
+      first, listing.end(), [&](const Rec* bill) { return dateOf(bill).starts_with(prefix); });
+  return {first, last};
+}
+
 std::string partyName(const Ledger& ledger, const Rec& bill) {
   const Rec* party = edoc::billParty(ledger, bill);
   return party && !party->del ? party->s("name") : std::string();
@@ -109,10 +133,10 @@ std::string monthText(GstMonthKey month) {
   return text;
 }
 
-GstMonthInput copyMonthInput(Ledger& ledger, GstMonthKey month, bool leaveOutIrn) {
+GstMonthInput copyMonthInput(Ledger& ledger, GstMonthKey monthKey, bool leaveOutIrn) {
   GstMonthInput input;
   input.bookUid = ledger.cur().value_or("");
-  input.month = month;
+  input.month = monthKey;
   input.leaveOutIrn = leaveOutIrn;
   input.records = std::make_shared<StoredDocument>();
   StoredDocument& copy = *input.records;
@@ -121,10 +145,9 @@ GstMonthInput copyMonthInput(Ledger& ledger, GstMonthKey month, bool leaveOutIrn
   if (!book) return input;
   copy.recs.push_back(copyOf(*book));
 
-  const std::string prefix = monthText(month) + "-";
-  std::vector<const Rec*> bills;
-  for (const Rec* bill : ledger.bills(input.bookUid))
-    if (bill->s("date").starts_with(prefix)) bills.push_back(bill);
+  const std::vector<const Rec*> listing = ledger.bills(input.bookUid);
+  const std::span<const Rec* const> month = monthSpan(listing, monthText(monthKey) + "-");
+  std::vector<const Rec*> bills(month.begin(), month.end());
   // In the order they were made, so that bills alike in date and number list as in the store.
   std::sort(bills.begin(), bills.end(), [](const Rec* a, const Rec* b) { return a->seq < b->seq; });
   std::unordered_set<std::string_view> parties;
