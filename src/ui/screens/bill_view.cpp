@@ -28,6 +28,7 @@
 #include "ui/screens/bill_totals_panel.h"
 #include "ui/screens/bill_view.h"
 #include "ui/screens/bill_view_page.h"
+#include "ui/screens/edocs_card.h"
 #include "ui/screens/form_fields.h"
 #include "ui/theme/hud.h"
 #include "ui/theme/theme.h"
@@ -90,6 +91,7 @@ BillViewPage::BillViewPage(Services& services, std::string billUid, QWidget* par
   deleted_->setAlignment(Qt::AlignCenter);
   states_->addWidget(buildContent());
   states_->addWidget(deleted_);
+  if (QWidget* card = createEDocumentsCard(services_, uid_)) eDocuments_->addWidget(card);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);

@@ -578,6 +578,23 @@ void drawBarcode(QPainter& p, const QColor& c) {
   for (const auto& bar : bars) p.drawRect(QRectF(bar[0], 5, bar[1], 14));
 }
 
+void drawWarning(QPainter& p, const QColor& c) {
+  outline(p, c);
+  p.drawPolygon(QPolygonF({QPointF(12, 3.5), QPointF(21.5, 20), QPointF(2.5, 20)}));
+  outline(p, c, 2.2);
+  p.drawLine(QPointF(12, 9.5), QPointF(12, 14));
+  filled(p, c);
+  p.drawEllipse(QPointF(12, 17.1), 1.3, 1.3);
+}
+
+void drawDownload(QPainter& p, const QColor& c) {
+  outline(p, c, 2);
+  p.drawLine(QPointF(12, 4), QPointF(12, 15));
+  p.drawPolyline(QPolygonF({QPointF(7.5, 10.5), QPointF(12, 15), QPointF(16.5, 10.5)}));
+  p.drawPolyline(
+      QPolygonF({QPointF(4.5, 16), QPointF(4.5, 19.5), QPointF(19.5, 19.5), QPointF(19.5, 16)}));
+}
+
 using Drawer = void (*)(QPainter&, const QColor&);
 
 Drawer drawerOf(Icon icon) {
@@ -693,6 +710,10 @@ Drawer drawerOf(Icon icon) {
       return drawPrint;
     case Icon::Barcode:
       return drawBarcode;
+    case Icon::Warning:
+      return drawWarning;
+    case Icon::Download:
+      return drawDownload;
   }
   return drawCheck;
 }

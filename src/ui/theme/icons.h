@@ -65,6 +65,8 @@ enum class Icon {
   Return,    // a credit note (sales return)
   Print,     // a printer
   Barcode,   // a scanner's code
+  Warning,   // something to fix first: a triangle with an exclamation mark
+  Download,  // saves a file: an arrow down into a tray
 };
 
 // Draws the symbol into a square of the given side at the painter's origin.
