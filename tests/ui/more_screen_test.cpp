@@ -2,11 +2,13 @@
 // writes), the business profile reached from its tile with the GSTIN checked as it is typed,
 // the import of backups and customer lists (a backup that breaks off keeps and reports what it
 // took), the PIN set and removed from its tile, and deleting a book with its undo.
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -100,6 +102,12 @@ class MoreScreenTest : public QObject {
                       more()->list()->visualRect(index).center());
   }
   QString notice() const { return window->frame->notice()->text(); }
+  void savePicture(const QString& name) const {
+    QDir().mkpath(VK_SCREENSHOT_DIR);
+    const QString path = QDir(VK_SCREENSHOT_DIR).filePath(name + ".png");
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    QVERIFY2(window->root->grab().save(path), qPrintable(path));
+  }
   QString fileWith(const QString& name, const QByteArray& bytes) {
     const QString path = folder.filePath(name);
     QFile file(path);
@@ -352,6 +360,22 @@ class MoreScreenTest : public QObject {
     click(MoreTile::PortalResults);
     QTRY_COMPARE(notice(), QString("IRN: 0 · E-way bills: 0 · Not found: INV-0099"));
     QCOMPARE(picker.askedFor, QStringList({"json", "csv", "txt"}));
+  }
+
+  // Pictures at 1280 × 800 for looking at, in English and Hindi.
+  void pictures() {
+    open("owner", true);
+    savePicture("more-screen");
+    click(MoreTile::Profile);
+    auto* gstin = child<QLineEdit>(window->frame->topPage(), "gstinField");
+    QTest::keyClicks(gstin, "07aaaaa1111b2z3");
+    child<QScrollArea>(window->frame->topPage(), "bookScroll")->ensureWidgetVisible(gstin, 0, 200);
+    savePicture("business-profile");
+    cleanup();
+    init();
+    services->translator.setLang("hi");
+    open("owner", true);
+    savePicture("more-screen-hi");
   }
 };
 

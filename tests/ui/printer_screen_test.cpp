@@ -1,6 +1,7 @@
 // The receipt printer page over a fake Bluetooth link and print dialog: the printers found and
 // the saved one that was not, choosing where receipts go, Bluetooth switched off, no paired
 // printers, the buttons while a search runs, the paper width, and where the test receipt goes.
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -237,6 +238,18 @@ class PrinterScreenTest : public QObject {
     const bool dialogUsed = saved.isEmpty();
     QCOMPARE(dialog().jobs, dialogUsed ? QStringList({"Test"}) : QStringList());
     if (dialogUsed) QVERIFY(dialog().formats.front().isRoll());
+  }
+
+  // A picture at 1280 × 800 for looking at: two printers found, a saved one not found.
+  void picture() {
+    settings->set(kOld.toStdString(), "Old printer");
+    link().listed = QList<vk::BtPrinter>{{"MPT-II", kMpt}, {"RPP02N", kNameless}};
+    open();
+    waitForSearch();
+    QDir().mkpath(VK_SCREENSHOT_DIR);
+    const QString path = QDir(VK_SCREENSHOT_DIR).filePath("printer-screen.png");
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    QVERIFY2(window->root->grab().save(path), qPrintable(path));
   }
 };
 

@@ -36,7 +36,7 @@
 namespace vk::ui {
 namespace {
 
-constexpr int kTileHeight = 72;
+constexpr int kTileHeight = 66;
 constexpr int kTileIcon = 20;
 constexpr int kBadgeSide = 38;
 constexpr int kSwitchWidth = 40;
@@ -219,7 +219,7 @@ MoreTileDelegate::MoreTileDelegate(QObject* parent) : RowDelegate(kTileHeight, p
 void MoreTileDelegate::paintRow(QPainter& painter, const Row& row, const QModelIndex& index) const {
   const QColor tone = color(ColorRole(index.data(MoreTilesModel::ToneRole).toInt()));
   // The card sits inside the row, so the focus ring around the row stays in sight.
-  const QRectF card = row.content.adjusted(-6, 5, 6, -5);
+  const QRectF card = row.content.adjusted(-6, 4, 6, -4);
   paintPanel(painter, card, hudPanel(row.hovered || row.focused ? 0.45 : 0.2, tone));
 
   const double middle = card.center().y();

@@ -40,6 +40,8 @@ class PrinterScreen : public QWidget {
  public:
   PrinterScreen(Services& services, PrintService& printing);
   void findPrinters();
+  // The keyboard starts on the choices, at the one saved.
+  void focusChoices() { list_->setFocus(Qt::OtherFocusReason); }
 
  private:
   QWidget* buildColumn();
@@ -250,6 +252,7 @@ void showPrinterScreen(QWidget* from, Services& services) {
   }
   auto* page = new PrinterScreen(services, *printing);
   frame->push(page);
+  page->focusChoices();
   page->findPrinters();
 }
 
