@@ -2,6 +2,7 @@
 // writes), the business profile reached from its tile with the GSTIN checked as it is typed,
 // the import of backups and customer lists (a backup that breaks off keeps and reports what it
 // took), the PIN set and removed from its tile, and deleting a book with its undo.
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -36,6 +37,19 @@ class FakePicker : public vk::ui::ImportPicker {
     askedFor = extensions;
     QTimer::singleShot(0, [done = std::move(done), file = next] { done(file); });
   }
+};
+
+// Stands in for the application the desktop would open a saved file with.
+class FileCatcher : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+  FileCatcher() { QDesktopServices::setUrlHandler("file", this, "open"); }
+  ~FileCatcher() override { QDesktopServices::unsetUrlHandler("file"); }
+
+ public slots:
+  void open(const QUrl& url) { opened << url; }
 };
 
 const char* const kShop = "shop";
@@ -116,7 +130,12 @@ class MoreScreenTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { vk::ui::applyTheme(*qApp); }
+  void initTestCase() {
+    vk::ui::applyTheme(*qApp);
+    // Files are saved under a fresh home.
+    qputenv("HOME", folder.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (folder.path() + "/.config").toUtf8());
+  }
   void init() {
     services = std::make_unique<vk::test::Services>();
     picker = FakePicker();
@@ -272,6 +291,24 @@ class MoreScreenTest : public QObject {
     QTest::qWait(50);
     QCOMPARE(ledger().size(), records);
     QCOMPARE(notice(), QString());
+  }
+
+  void theBackupFileHoldsEveryBookUnderTodaysDate() {
+    open("owner", true);
+    FileCatcher catcher;
+    click(MoreTile::BackupFile);
+    const QString path =
+        folder.path() + "/Documents/Vantro Kuvi/vantro-kuvi-backup-2024-03-20.json";
+    QTRY_COMPARE(notice(), "Backup saved: " + path);
+    QCOMPARE(catcher.opened, QList<QUrl>({QUrl::fromLocalFile(path)}));
+    // Read back into an empty store, it gives every record of both books.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    vk::Ledger other(services->clock, services->scheduler, nullptr);
+    const vk::ImportResult result = other.importBackup(file.readAll().toStdString());
+    QVERIFY(!result.failed);
+    QCOMPARE(std::size_t(result.taken), ledger().size());
+    QCOMPARE(other.books().size(), std::size_t(2));
   }
 
   void thePinIsSetAndRemovedFromItsTile() {
