@@ -87,9 +87,12 @@ class MoreScreenTest : public QObject {
     ledger().addParty("Ravi Wholesale", "9123456780", "supplier");
     services->ui.provide<vk::ui::ImportPicker>(&picker);
     window = std::make_unique<vk::test::Window>(*services);
+    showMore();
+  }
+  // The last tab, whichever place it has in this book.
+  void showMore() {
     auto* shell = dynamic_cast<vk::ui::HomeShell*>(window->gate()->pageWidget());
     QVERIFY(shell);
-    // The last tab, whichever place it has in this book.
     for (int tab = 4; tab >= 0 && !more(); --tab) shell->selectTab(tab);
     QVERIFY(more());
   }
@@ -381,9 +384,11 @@ class MoreScreenTest : public QObject {
     QVERIFY(ledger().get(asha)->del);
     QCOMPARE(ledger().cur(), std::optional<std::string>(kHome));
     QCOMPARE(notice(), QString("Sharma General Store deleted"));
-    // The last book cannot be deleted: its tile is gone.
-    QVERIFY(screen);
-    QCOMPARE(screen->model()->rowOf(MoreTile::DeleteBook), -1);
+    // The last book cannot be deleted: back on the More tab, its tile is gone.
+    QVERIFY(screen && !screen->isVisible());
+    showMore();
+    QCOMPARE(more(), screen.data());
+    QCOMPARE(more()->model()->rowOf(MoreTile::DeleteBook), -1);
 
     QTest::mouseClick(window->frame->notice()->actionButton(), Qt::LeftButton);
     QVERIFY(!ledger().get(kShop)->del);

@@ -101,7 +101,11 @@ class MoreScreen : public QWidget {
   // Runs the tile's action, as a click on it does.
   void activate(MoreTile tile);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  void redraw();
   void toggleAppLock();
   void saveBackupFile();
   void importFile();
@@ -115,6 +119,7 @@ class MoreScreen : public QWidget {
   Services& services_;
   MoreTilesModel* model_;
   ListView* list_;
+  bool stale_ = false;  // the store or the lock changed while the screen was hidden
 };
 
 // The notice after a backup or customer import: "Imported: N", and for a backup that broke off
