@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -55,8 +54,9 @@ class SystemImportPicker : public ImportPicker {
             std::function<void(std::optional<QString>)> done) override {
     QStringList patterns;
     for (const QString& extension : extensions) patterns << QStringLiteral("*.") + extension;
+    // Starting where the program saves its files, the backup file among them.
     auto* dialog = new QFileDialog(
-        from->window(), title, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+        from->window(), title, documentsFolder().value_or(QString()),
         title + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
     dialog->setObjectName(QStringLiteral("importFileDialog"));
     dialog->setFileMode(QFileDialog::ExistingFile);

@@ -44,7 +44,7 @@ class PrinterScreen : public QWidget {
   void focusChoices() { list_->setFocus(Qt::OtherFocusReason); }
 
  private:
-  QWidget* buildColumn();
+  QWidget* buildColumn(QWidget* parent);
   QLabel* wrappedLabel(const char* objectName, TextStyle style, QWidget* parent);
   void refresh();
   void choose(const QModelIndex& index);
@@ -87,8 +87,7 @@ PrinterScreen::PrinterScreen(Services& services, PrintService& printing)
   centring->setContentsMargins(metrics().pagePadding, metrics().gap, metrics().pagePadding,
                                metrics().pagePadding);
   centring->addStretch();
-  QWidget* column = buildColumn();
-  column->setParent(content);
+  QWidget* column = buildColumn(content);
   column->setMaximumWidth(metrics().formWidth);
   centring->addWidget(column, 1);
   centring->addStretch();
@@ -107,8 +106,8 @@ QLabel* PrinterScreen::wrappedLabel(const char* objectName, TextStyle style, QWi
   return label;
 }
 
-QWidget* PrinterScreen::buildColumn() {
-  auto* column = new QWidget;
+QWidget* PrinterScreen::buildColumn(QWidget* parent) {
+  auto* column = new QWidget(parent);
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(metrics().gap);
