@@ -36,6 +36,11 @@ const QString kBusiness = QStringLiteral("business");
 const QString kPersonal = QStringLiteral("personal");
 constexpr int kPinLength = 6;
 constexpr int kAddressLines = 2;
+constexpr std::size_t kGstinLength = 15;
+
+QString gstinError() {
+  return tq("That GSTIN does not look right — 15 characters, check each one");
+}
 
 // The profile keys the page writes, every one of them on every save.
 constexpr const char* kProfileKeys[] = {"owner", "phone", "email", "address", "gstin",
@@ -53,6 +58,7 @@ class BookScreen : public QWidget {
   QWidget* buildForm(const Rec* book);
   QWidget* buildBusinessFields(const Object& biz, QWidget* parent);
   void chooseKind(const QString& kind);
+  void checkGstinAsTyped();
   void fail(const QString& error, QWidget* field);
   void save();
   Object profile(const Object& old) const;
@@ -75,6 +81,7 @@ class BookScreen : public QWidget {
   QLineEdit* city_ = nullptr;
   QLineEdit* pin_ = nullptr;
   QLineEdit* gstin_ = nullptr;
+  ErrorLine* gstinCheck_ = nullptr;
   StateField* state_ = nullptr;
   QPushButton* save_ = nullptr;
 };
@@ -204,14 +211,31 @@ QWidget* BookScreen::buildBusinessFields(const Object& biz, QWidget* parent) {
   layout->addLayout(place);
 
   gstin_ = formLineEdit("gstinField", text("gstin"), box);
-  layout->addWidget(new FormField(tq("GSTIN (optional)"), gstin_, box));
+  auto* gstinBox = new QWidget(box);
+  auto* gstinLayout = new QVBoxLayout(gstinBox);
+  gstinLayout->setContentsMargins(0, 0, 0, 0);
+  gstinLayout->setSpacing(metrics().smallGap);
+  gstinLayout->addWidget(new FormField(tq("GSTIN (optional)"), gstin_, gstinBox));
+  gstinCheck_ = new ErrorLine(gstinBox);
+  gstinCheck_->setObjectName(QStringLiteral("gstinCheck"));
+  gstinLayout->addWidget(gstinCheck_);
+  layout->addWidget(gstinBox);
   state_ = new StateField(tq("State"), box);
   auto code = stateCodeOf(biz.find("state"));
   if (!code) code = stateCodeOf(upperAscii(textOf(biz, "gstin")));
   state_->setCode(code);
   bindGstinToState(gstin_, state_);
+  connect(gstin_, &QLineEdit::textChanged, gstinCheck_, [this] { checkGstinAsTyped(); });
+  checkGstinAsTyped();
   layout->addWidget(state_);
   return box;
+}
+
+void BookScreen::checkGstinAsTyped() {
+  // Said as soon as all 15 characters are there, not only on saving; shorter is still typing.
+  const std::string gstin = upperAscii(trim(toStd(gstin_->text())));
+  const bool wrong = gstin.size() == kGstinLength && !validGstin(gstin);
+  gstinCheck_->setError(wrong ? gstinError() : QString());
 }
 
 void BookScreen::chooseKind(const QString& kind) {
@@ -256,8 +280,7 @@ void BookScreen::save() {
   const bool business = kind_->value() == kBusiness;
   if (business) {
     const std::string gstin = upperAscii(trim(toStd(gstin_->text())));
-    if (!gstin.empty() && !validGstin(gstin))
-      return fail(tq("That GSTIN does not look right — 15 characters, check each one"), gstin_);
+    if (!gstin.empty() && !validGstin(gstin)) return fail(gstinError(), gstin_);
     const std::string pin = trim(toStd(pin_->text()));
     if (!pin.empty() && !validPinCode(pin)) return fail(tq("A PIN code is 6 digits"), pin_);
   }

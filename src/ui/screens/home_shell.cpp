@@ -22,6 +22,7 @@
 #include "ui/screens/parties_screen.h"
 
 #include "ui/screens/cashbook_screen.h"
+#include "ui/screens/more_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/empty_state.h"
@@ -81,7 +82,8 @@ std::vector<HomeShell::Tab> HomeShell::tabsFor() const {
   if (ledger.canSeeReports())
     tabs.push_back({QStringLiteral("reports"), tq("Reports"), Icon::Reports,
                     soon(tq("Reports"), Icon::Reports)});
-  tabs.push_back({QStringLiteral("more"), tq("More"), Icon::More, soon(tq("More"), Icon::More)});
+  tabs.push_back({QStringLiteral("more"), tq("More"), Icon::More,
+                  [this] { return static_cast<QWidget*>(new MoreScreen(services_, stack_)); }});
   return tabs;
 }
 
