@@ -34,6 +34,12 @@ class KeyPool {
     return add(name);
   }
 
+  std::optional<std::uint32_t> find(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    if (auto it = ids_.find(name); it != ids_.end()) return it->second;
+    return std::nullopt;
+  }
+
   std::optional<std::uint32_t> internFromOutside(std::string_view name, Key::Share share) {
     share.names = std::min(share.names, Key::kOutsideShare.names);
     share.bytes = std::min(share.bytes, Key::kOutsideShare.bytes);
@@ -134,6 +140,19 @@ std::optional<Key> Key::fromOutside(std::string_view name, Share share) {
   auto id = recent.find(name);
   if (!id) {
     id = pool().internFromOutside(name, share);
+    if (!id) return std::nullopt;
+    recent.remember(name, *id);
+  }
+  Key key;
+  key.id_ = *id;
+  return key;
+}
+
+std::optional<Key> Key::known(std::string_view name) {
+  RecentNames& recent = recentNames();
+  auto id = recent.find(name);
+  if (!id) {
+    id = pool().find(name);
     if (!id) return std::nullopt;
     recent.remember(name, *id);
   }

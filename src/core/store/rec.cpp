@@ -94,7 +94,7 @@ std::string toJson(const Rec& rec, bool withDirty) {
   return out;
 }
 
-std::optional<Rec> recFromJson(simdjson::dom::element element) {
+std::optional<Rec> recFromJson(simdjson::dom::element element, const ReadLimits& limits) {
   simdjson::dom::object object;
   if (element.get_object().get(object) != simdjson::SUCCESS) return std::nullopt;
   const RecFields fields(object);
@@ -118,7 +118,7 @@ std::optional<Rec> recFromJson(simdjson::dom::element element) {
   if (fields.data && !fields.data->is_null()) {
     simdjson::dom::object data;
     if (fields.data->get_object().get(data) != simdjson::SUCCESS) return std::nullopt;
-    auto read = readObject(data, kRecordLimits);
+    auto read = readObject(data, limits);
     if (!read) return std::nullopt;
     rec.data = std::move(*read);
   }
