@@ -34,9 +34,12 @@ class IndexConsistency : public LedgerFixture {
                                           pick(parties), what == 1 ? "gave" : "got",
                                           {.date = parseYmd(someDate())}));
         break;
-      case 3:
-        ledger.update(pick(entries), {{"party", pick(parties)}, {"date", someDate()}});
+      case 3: {
+        // Now and then an entry leaves its party for the cash book.
+        const bool cash = std::uniform_int_distribution<int>(0, 3)(rng) == 0;
+        ledger.update(pick(entries), {{"party", cash ? "" : pick(parties)}, {"date", someDate()}});
         break;
+      }
       case 4:
         ledger.update(pick(entries), {{"amount", std::to_string(what * 3) + ".5"}});
         break;
@@ -110,6 +113,10 @@ TEST_F(IndexConsistency, IncrementalFiguresEqualAFreshBuild) {
     }
     for (const std::string& item : items)
       ASSERT_EQ(ledger.stockOnHand(item), fresh.stockOnHand(item)) << "step " << step;
+    const auto cash = ledger.cashEntries(), freshCash = fresh.cashEntries();
+    ASSERT_EQ(cash.size(), freshCash.size()) << "step " << step;
+    for (std::size_t i = 0; i < cash.size(); ++i)
+      ASSERT_EQ(cash[i]->uid, freshCash[i]->uid) << "step " << step;
     ASSERT_EQ(ledger.totals().toGet, fresh.totals().toGet);
     const auto bills = ledger.bills(), freshBills = fresh.bills();
     ASSERT_EQ(bills.size(), freshBills.size());

@@ -224,6 +224,12 @@ class DomReader {
  private:
   Key name(std::string_view text) {
     if (text.size() > limits_.maxFieldNameBytes) throw Unreadable{};
+    if (limits_.knownNamesOnly) {
+      const auto known = Key::known(text);
+      if (!known) throw NewFieldName{};
+      names_.add(*known);
+      return *known;
+    }
     const auto key = Key::fromOutside(text, limits_.nameShare);
     if (!key) throw Unreadable{};
     names_.add(*key);

@@ -25,7 +25,14 @@ struct ReadLimits {
   std::size_t maxFieldNameBytes = std::numeric_limits<std::size_t>::max();
   // The part of the process's names from outside that this kind of value may fill.
   Key::Share nameShare = Key::kOutsideShare;
+  // Takes only names the process knows already: a new name throws NewFieldName, and the value
+  // is read again where names may be added. Lets helper threads read while the order in which
+  // new names enter the pool stays that of a reading on one thread.
+  bool knownNamesOnly = false;
 };
+
+// Thrown by a reading with knownNamesOnly that meets a name the process does not know yet.
+struct NewFieldName {};
 
 // The decoded value, or none when the text is not valid JSON (or not valid UTF-8), or its names
 // do not fit the share for names from outside.

@@ -34,6 +34,12 @@ class KeyPool {
     return add(name);
   }
 
+  std::optional<std::uint32_t> find(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    if (auto it = ids_.find(name); it != ids_.end()) return it->second;
+    return std::nullopt;
+  }
+
   std::optional<std::uint32_t> internFromOutside(std::string_view name, Key::Share share) {
     share.names = std::min(share.names, Key::kOutsideShare.names);
     share.bytes = std::min(share.bytes, Key::kOutsideShare.bytes);
@@ -76,13 +82,80 @@ KeyPool& pool() {
   return instance;
 }
 
+// The names this thread looked up last, by a hash of their bytes. Reading a khata repeats a few
+// dozen short names millions of times; this spares each the pool's lock and hash. A name once
+// in the pool keeps its id for good, so a remembered id never goes stale.
+class RecentNames {
+ public:
+  std::optional<std::uint32_t> find(std::string_view name) const {
+    if (name.size() > kLongest) return std::nullopt;
+    const Slot& slot = slots_[slotOf(name)];
+    if (slot.length != name.size() || std::string_view(slot.name, slot.length) != name)
+      return std::nullopt;
+    return slot.id;
+  }
+
+  std::uint32_t remember(std::string_view name, std::uint32_t id) {
+    if (name.size() > kLongest) return id;
+    Slot& slot = slots_[slotOf(name)];
+    name.copy(slot.name, name.size());
+    slot.length = std::uint8_t(name.size());
+    slot.id = id;
+    return id;
+  }
+
+ private:
+  static constexpr std::size_t kLongest = 23;
+  static constexpr std::size_t kSlots = 256;
+  struct Slot {
+    char name[kLongest];
+    std::uint8_t length = 0xff;  // no name has this length: the slot is empty
+    std::uint32_t id = 0;
+  };
+
+  static std::size_t slotOf(std::string_view name) {
+    std::uint32_t hash = 2166136261u;  // FNV-1a
+    for (const char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+    return (hash ^ (hash >> 16)) & (kSlots - 1);
+  }
+
+  std::array<Slot, kSlots> slots_{};
+};
+
+RecentNames& recentNames() {
+  thread_local RecentNames names;
+  return names;
+}
+
 }  // namespace
 
-Key::Key(std::string_view name) : id_(pool().intern(name)) {}
+Key::Key(std::string_view name) {
+  RecentNames& recent = recentNames();
+  const auto known = recent.find(name);
+  id_ = known ? *known : recent.remember(name, pool().intern(name));
+}
 
 std::optional<Key> Key::fromOutside(std::string_view name, Share share) {
-  const auto id = pool().internFromOutside(name, share);
-  if (!id) return std::nullopt;
+  RecentNames& recent = recentNames();
+  auto id = recent.find(name);
+  if (!id) {
+    id = pool().internFromOutside(name, share);
+    if (!id) return std::nullopt;
+    recent.remember(name, *id);
+  }
+  Key key;
+  key.id_ = *id;
+  return key;
+}
+
+std::optional<Key> Key::known(std::string_view name) {
+  RecentNames& recent = recentNames();
+  auto id = recent.find(name);
+  if (!id) {
+    id = pool().find(name);
+    if (!id) return std::nullopt;
+    recent.remember(name, *id);
+  }
   Key key;
   key.id_ = *id;
   return key;

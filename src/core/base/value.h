@@ -32,6 +32,8 @@ class Key {
   // without room for its own names, in this run or any later one. Readers of one kind of file
   // may pass a smaller share, to leave the rest to the others.
   static std::optional<Key> fromOutside(std::string_view name, Share share = kOutsideShare);
+  // The name's key when the pool holds it already; never adds one.
+  static std::optional<Key> known(std::string_view name);
 
   std::string_view name() const;
   std::uint32_t id() const { return id_; }

@@ -69,6 +69,8 @@ std::optional<int> Ledger::applyRemote(Array changes) {
     if (!textOfMember(*entry, kK)) return std::nullopt;
   }
 
+  // Room for every record of the batch at once, rather than growing the table while taking them.
+  byUid_.reserve(byUid_.size() + changes.size());
   int taken = 0;
   for (Value& change : changes) {
     Object* entry = change.object();

@@ -223,12 +223,8 @@ std::array<std::int64_t, 5> Ledger::ageing() {
 }
 
 std::vector<const Rec*> Ledger::cashEntries() const {
-  std::vector<const Rec*> cash;
-  for (const Rec* entry : currentBookRecords("entry"))
-    if (entry->s(keys::party).empty()) cash.push_back(entry);
-  std::stable_sort(cash.begin(), cash.end(),
-                   [](const Rec* a, const Rec* b) { return _byDate(*a, *b); });
-  return cash;
+  if (!cur_) return {};
+  return index_.cashEntriesOf(*cur_);
 }
 
 std::int64_t Ledger::cashBalance(Date day) const {

@@ -36,23 +36,25 @@ Date Ledger::today() const {
 }
 
 const Rec* Ledger::get(std::string_view uid) const {
-  const auto found = byUid_.find(uid);
-  return found == byUid_.end() ? nullptr : found->second;
+  return byUid_.find(uid);
 }
 
 Rec* Ledger::getMutable(std::string_view uid) {
-  const auto found = byUid_.find(uid);
-  return found == byUid_.end() ? nullptr : found->second;
+  return byUid_.find(uid);
 }
 
-Rec& Ledger::insert(std::unique_ptr<Rec> rec) {
+Rec& Ledger::keep(std::unique_ptr<Rec> rec) {
   if (rec->seq == 0) rec->seq = nextSeq_++;
   nextSeq_ = std::max(nextSeq_, rec->seq + 1);
   recs_.push_back(std::move(rec));
   Rec& stored = *recs_.back();
-  byUid_[stored.uid] = &stored;
   index_.file(stored);
   return stored;
+}
+
+Rec& Ledger::insert(std::unique_ptr<Rec> rec) {
+  byUid_.put(*rec);
+  return keep(std::move(rec));
 }
 
 void Ledger::markUnsaved(Rec& rec) {
@@ -191,7 +193,7 @@ void Ledger::adopt(StoredDocument doc) {
   byUid_.reserve(byUid_.size() + doc.recs.size());
   for (auto& rec : doc.recs) {
     const bool rewrite = doc.rewriteAll || rec->seq == 0;
-    if (Rec* earlier = getMutable(rec->uid)) {
+    if (Rec* earlier = byUid_.putIfAbsent(*rec)) {
       // A later record with the same uid replaces the earlier one in its place; its own row
       // goes at the next save.
       if (rec->seq != 0 && rec->seq != earlier->seq) removedRows_.push_back({rec->seq, rec->uid});
@@ -199,7 +201,7 @@ void Ledger::adopt(StoredDocument doc) {
       markUnsaved(*earlier);
       continue;
     }
-    Rec& stored = insert(std::move(rec));
+    Rec& stored = keep(std::move(rec));
     if (rewrite) markUnsaved(stored);
   }
   cur_ = std::move(doc.cur);

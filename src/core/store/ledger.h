@@ -19,6 +19,7 @@
 #include "core/store/rec.h"
 #include "core/store/record_index.h"
 #include "core/store/stored_document.h"
+#include "core/store/uid_table.h"
 
 namespace vk {
 
@@ -224,6 +225,8 @@ class Ledger {
   // Live records of a kind in the current book, in insertion order.
   std::vector<const Rec*> currentBookRecords(std::string_view kind) const;
   Rec& insert(std::unique_ptr<Rec> rec);
+  // Takes the record into the store's order and index; its uid is filed by the caller.
+  Rec& keep(std::unique_ptr<Rec> rec);
   // Gives an existing record the content of another under the same uid, in its place.
   void replaceContent(Rec& existing, Rec&& incoming);
   void selectFirstBookIfCurrentGone();
@@ -237,7 +240,7 @@ class Ledger {
   DocumentStorage* storage_;
 
   std::vector<std::unique_ptr<Rec>> recs_;
-  std::unordered_map<std::string_view, Rec*> byUid_;
+  UidTable byUid_;
   std::int64_t nextSeq_ = 1;
 
   std::optional<std::string> cur_;

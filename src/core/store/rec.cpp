@@ -28,6 +28,33 @@ std::optional<std::int64_t> saneTs(simdjson::dom::element ts) {
   }
 }
 
+// The fields of a record's object, found in one pass; where a name repeats, the first counts.
+struct RecFields {
+  std::optional<simdjson::dom::element> k, uid, book, ts, del, dirty, data;
+
+  explicit RecFields(simdjson::dom::object object) {
+    for (const auto field : object) {
+      if (auto* slot = slotOf(field.key); slot && !*slot) *slot = field.value;
+    }
+  }
+
+ private:
+  std::optional<simdjson::dom::element>* slotOf(std::string_view name) {
+    if (name == "k") return &k;
+    if (name == "uid") return &uid;
+    if (name == "book") return &book;
+    if (name == "ts") return &ts;
+    if (name == "del") return &del;
+    if (name == "data") return &data;
+    if (name == "dirty") return &dirty;
+    return nullptr;
+  }
+};
+
+bool isTrue(const std::optional<simdjson::dom::element>& field) {
+  return field && field->is_bool() && field->get_bool().value_unsafe();
+}
+
 }  // namespace
 
 std::int64_t touchedTs(std::int64_t oldTs, std::int64_t now) {
@@ -67,34 +94,31 @@ std::string toJson(const Rec& rec, bool withDirty) {
   return out;
 }
 
-std::optional<Rec> recFromJson(simdjson::dom::element element) {
+std::optional<Rec> recFromJson(simdjson::dom::element element, const ReadLimits& limits) {
   simdjson::dom::object object;
   if (element.get_object().get(object) != simdjson::SUCCESS) return std::nullopt;
+  const RecFields fields(object);
   Rec rec;
   std::string_view text;
-  if (object["k"].get_string().get(text) != simdjson::SUCCESS) return std::nullopt;
+  if (!fields.k || fields.k->get_string().get(text) != simdjson::SUCCESS) return std::nullopt;
   rec.k = text;
-  if (object["uid"].get_string().get(text) != simdjson::SUCCESS) return std::nullopt;
+  if (!fields.uid || fields.uid->get_string().get(text) != simdjson::SUCCESS) return std::nullopt;
   rec.uid = text;
-
-  simdjson::dom::element field;
-  if (object["book"].get(field) == simdjson::SUCCESS && !field.is_null()) {
-    if (field.get_string().get(text) != simdjson::SUCCESS) return std::nullopt;
+  if (fields.book && !fields.book->is_null()) {
+    if (fields.book->get_string().get(text) != simdjson::SUCCESS) return std::nullopt;
     rec.book = text;
   }
-  if (object["ts"].get(field) == simdjson::SUCCESS && !field.is_null()) {
-    const auto ts = saneTs(field);
+  if (fields.ts && !fields.ts->is_null()) {
+    const auto ts = saneTs(*fields.ts);
     if (!ts) return std::nullopt;
     rec.ts = *ts;
   }
-  if (object["del"].get(field) == simdjson::SUCCESS)
-    rec.del = field.is_bool() && field.get_bool().value_unsafe();
-  if (object["dirty"].get(field) == simdjson::SUCCESS)
-    rec.dirty = field.is_bool() && field.get_bool().value_unsafe();
-  if (object["data"].get(field) == simdjson::SUCCESS && !field.is_null()) {
+  rec.del = isTrue(fields.del);
+  rec.dirty = isTrue(fields.dirty);
+  if (fields.data && !fields.data->is_null()) {
     simdjson::dom::object data;
-    if (field.get_object().get(data) != simdjson::SUCCESS) return std::nullopt;
-    auto read = readObject(data, kRecordLimits);
+    if (fields.data->get_object().get(data) != simdjson::SUCCESS) return std::nullopt;
+    auto read = readObject(data, limits);
     if (!read) return std::nullopt;
     rec.data = std::move(*read);
   }

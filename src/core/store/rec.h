@@ -64,7 +64,8 @@ std::string toJson(const Rec& rec, bool withDirty = true);
 
 // Reads a record; none when "k" or "uid" is not a text, a field has an impossible type, the ts
 // lies outside kEarliestTs..kLatestTs, or the data go beyond kRecordLimits.
-std::optional<Rec> recFromJson(simdjson::dom::element element);
+std::optional<Rec> recFromJson(simdjson::dom::element element,
+                               const ReadLimits& limits = kRecordLimits);
 std::optional<Rec> recFromJson(std::string_view text);
 
 }  // namespace vk

@@ -203,12 +203,16 @@ void RecordIndex::file(Rec& rec) {
     }
   }
 
-  // Live entries by party, live stock movements by item.
+  // Live entries by party (cash entries by book), live stock movements by item.
   std::uint32_t groupId = 0;
   if (!rec.del && (rec.k == "entry" || rec.k == "stock")) {
     const bool entry = rec.k == "entry";
     const std::string_view key = textView(rec, entry ? keys::party : keys::item, scratch);
-    if (!key.empty()) groupId = findOrAdd(entry ? partyIds_ : itemIds_, groups_, key);
+    if (!key.empty()) {
+      groupId = findOrAdd(entry ? partyIds_ : itemIds_, groups_, key);
+    } else if (entry) {
+      groupId = findOrAdd(cashIds_, groups_, rec.book);
+    }
   }
   if (groupId != rec.filedGroup && rec.filedGroup) {
     Group& left = groups_[rec.filedGroup];
@@ -238,15 +242,23 @@ std::vector<Rec*> RecordIndex::allOfKind(std::string_view kind) const {
   return all;
 }
 
+const std::vector<const Rec*>& RecordIndex::sortedByDate(Group& group) {
+  if (!group.sorted) {
+    std::sort(group.recs.begin(), group.recs.end(),
+              [](const Rec* a, const Rec* b) { return _byDate(*a, *b); });
+    group.sorted = true;
+  }
+  return group.recs;
+}
+
 const std::vector<const Rec*>& RecordIndex::entriesOf(std::string_view party) {
   Group* group = groupOf(partyIds_, party);
-  if (!group) return kNoConstRecs;
-  if (!group->sorted) {
-    std::sort(group->recs.begin(), group->recs.end(),
-              [](const Rec* a, const Rec* b) { return _byDate(*a, *b); });
-    group->sorted = true;
-  }
-  return group->recs;
+  return group ? sortedByDate(*group) : kNoConstRecs;
+}
+
+const std::vector<const Rec*>& RecordIndex::cashEntriesOf(std::string_view book) const {
+  const std::uint32_t id = find(cashIds_, book);
+  return id ? sortedByDate(groups_[id]) : kNoConstRecs;
 }
 
 std::uint64_t RecordIndex::partyStamp(std::string_view party) {

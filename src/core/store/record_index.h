@@ -37,6 +37,8 @@ class RecordIndex {
 
   // A party's entries that are not deleted, ordered by _byDate.
   const std::vector<const Rec*>& entriesOf(std::string_view party);
+  // A book's cash entries (entries for no party) that are not deleted, ordered by _byDate.
+  const std::vector<const Rec*>& cashEntriesOf(std::string_view book) const;
   // A stamp that moves on whenever something a party's figures derive from may have changed:
   // its entries, its own record, or, for every party at once, a book's currency. Figures
   // derived under one stamp hold while it stays.
@@ -69,6 +71,7 @@ class RecordIndex {
     std::optional<double> onHand;  // of an item
   };
   void changed(Group& group);
+  static const std::vector<const Rec*>& sortedByDate(Group& group);
   void itemChanged(std::string_view item);
   struct TextHash {
     using is_transparent = void;
@@ -108,7 +111,10 @@ class RecordIndex {
   std::deque<std::vector<Rec*>> kindBook_{1};  // id 0: filed nowhere
   Ids partyIds_;
   Ids itemIds_;
-  std::deque<Group> groups_{1};  // parties' and items' groups share the ids
+  Ids cashIds_;  // by book
+  // Parties', items' and books' cash groups share the ids. Sorted when first asked for, by
+  // readers too.
+  mutable std::deque<Group> groups_{1};
   Ids billIds_;
   std::deque<std::vector<Rec*>> bills_{1};
   // Live bills per book in their listing order; where each bill stands; and per item, the

@@ -9,6 +9,7 @@
 #include "core/base/json.h"
 #include "core/base/json_simd.h"
 #include "core/ports/document_storage.h"
+#include "core/store/row_reader.h"
 
 namespace vk {
 namespace {
@@ -95,19 +96,11 @@ StoredDocument readStoredDocument(DocumentStorage& storage) {
     }
   }
 
-  simdjson::dom::parser parser;
-  storage.readRows([&](std::int64_t seq, std::string_view json) {
-    simdjson::dom::element element;
-    std::optional<Rec> rec;
-    if (parser.parse(json.data(), json.size(), true).get(element) == simdjson::SUCCESS)
-      rec = readRecord(element);
-    if (!rec) {
-      storage.setAside("record", json, seq);
-      return;
-    }
-    rec->seq = seq;
-    doc.recs.push_back(std::make_unique<Rec>(std::move(*rec)));
-  });
+  RowReader rows(
+      [&](std::int64_t, std::unique_ptr<Rec> rec) { doc.recs.push_back(std::move(rec)); },
+      [&](std::int64_t seq, std::string_view json) { storage.setAside("record", json, seq); });
+  storage.readRows([&](std::int64_t seq, std::string_view json) { rows.add(seq, json); });
+  rows.finish();
   if (const auto damage = storage.damage())
     doc.damage = StoredDocument::Damage{doc.recs.size(), damage->keptAt, damage->rebuilt};
   return doc;
