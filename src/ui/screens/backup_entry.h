@@ -1,0 +1,23 @@
+// Where the title bar's backup button and "Turn on backup" lead until the sign-in and backup
+// screens are built. Signed in, it syncs at once and says how that went; signed out, a dialog
+// says how to sign in (with vantro-cli login); without a usable server it says that none is set.
+#pragma once
+
+class QWidget;
+
+namespace vk {
+class Cloud;
+}
+
+namespace vk::ui {
+
+class Services;
+
+void openBackup(QWidget* from, Services& services);
+
+// One sync asked for by the user: "Backed up" or "Could not sync — will retry" when it ends
+// (nothing while `from` is gone); a device holding another account's khata is not synced and
+// says so, and a run already under way is left to finish.
+void syncNowFrom(QWidget* from, Cloud& cloud);
+
+}  // namespace vk::ui
