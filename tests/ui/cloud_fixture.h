@@ -82,7 +82,8 @@ class CloudDevice {
     if (!store) return false;
     app = std::make_unique<VantroApp>(std::move(store), &clock);
     app->start();
-    return waitUntil([this] { return ledger().ready() && session().ready(); });
+    return QTest::qWaitForWindowExposed(&app->window()) &&
+           waitUntil([this] { return ledger().ready() && session().ready(); });
   }
 
   Ledger& ledger() { return app->ledger(); }

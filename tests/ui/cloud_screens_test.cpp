@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "cloud_fixture.h"
+#include "ui/screens/home_shell.h"
 #include "ui/screens/party_screen.h"
 #include "ui/screens/reminders_screen.h"
 
@@ -89,10 +90,18 @@ class CloudScreensTest : public QObject {
     device.seed();
     QVERIFY(device.open());
     QTRY_VERIFY(device.syncButton());
+    auto* shell = dynamic_cast<vk::ui::HomeShell*>(
+        device.app->window().findChild<QWidget*>(QStringLiteral("homeShell")));
+    QVERIFY(shell);
+    // For the picture: the rail is placed and the layout has settled at the window's width.
+    QTRY_VERIFY(shell->railShown());
+    QTest::qWait(300);
     press(device);
     vk::ui::Overlay* help = overlayNamed(device, "backupDialog");
     QVERIFY(help);
-    QCOMPARE(text(help, "loginCommand"), QString("vantro-cli login --user NAME"));
+    QCOMPARE(text(help, "loginCommand"),
+             QString("vantro-cli login --user NAME\n"
+                     "vantro-cli login --customer --user EMAIL-OR-MOBILE"));
     QVERIFY(text(help, "serverProblem").isEmpty());
     device.savePicture(QStringLiteral("cloud-sign-in-help"));
     help->dismissNow();
@@ -143,6 +152,8 @@ class CloudScreensTest : public QObject {
              QString("Send the balance link"));
     QVERIFY(text(sheet, "reminderMessage").startsWith("Namaste Asha Traders, ₹500.00 is due"));
     QVERIFY(text(sheet, "reminderMessage").endsWith("\nSee your account: " + url));
+    QVERIFY(!device.frame().notice()->isVisible());  // the wait's notice is gone
+    QTest::qWait(500);                               // the sheet has slid up
     device.savePicture(QStringLiteral("cloud-balance-link-sheet"));
     sheet->dismissNow();
     device.frame().pop();

@@ -18,8 +18,10 @@
 namespace vk::ui {
 namespace {
 
-// How to sign in from the command line; the command is the same in every language.
-constexpr const char* kLoginCommand = "vantro-cli login --user NAME";
+// How to sign in from the command line, with a ZURO account and with a Vantro account; the
+// commands are the same in every language.
+constexpr const char* kLoginCommands =
+    "vantro-cli login --user NAME\nvantro-cli login --customer --user EMAIL-OR-MOBILE";
 
 QLabel* paragraph(const QString& text, TextStyle style, const char* objectName, QWidget* parent) {
   auto* label = styledLabel(text, style, parent);
@@ -29,7 +31,7 @@ QLabel* paragraph(const QString& text, TextStyle style, const char* objectName, 
 }
 
 QLabel* commandBox(QWidget* parent) {
-  auto* box = styledLabel(QString::fromLatin1(kLoginCommand), TextStyle::Body, parent);
+  auto* box = styledLabel(QString::fromLatin1(kLoginCommands), TextStyle::Body, parent);
   box->setObjectName(QStringLiteral("loginCommand"));
   box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   box->setFocusPolicy(Qt::StrongFocus);
@@ -64,9 +66,9 @@ void showSignInHelp(QWidget* from, const Api* api) {
                                            "terminal, then open Vantro Kuvi again:"),
                                         TextStyle::Body, "signInHint", panel));
     dialog->body()->addWidget(commandBox(panel));
-    dialog->body()->addWidget(paragraph(tq("NAME is your ZURO user name; for a Vantro account, "
-                                           "add --customer and use your email or mobile."),
-                                        TextStyle::Muted, "nameHint", panel));
+    dialog->body()->addWidget(paragraph(tq("The first line is for a ZURO account, the second "
+                                           "for a Vantro account."),
+                                        TextStyle::Muted, "accountHint", panel));
   }
   QPushButton* close = dialog->addButton(tq("Close"), "closeButton", "primary");
   QObject::connect(close, &QPushButton::clicked, dialog, [dialog] { dialog->dismiss(); });

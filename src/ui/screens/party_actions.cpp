@@ -20,6 +20,7 @@
 #include "documents/statement_pdf.h"
 #include "platform/links.h"
 #include "platform/saved_files.h"
+#include "ui/frame/frame.h"
 #include "ui/frame/notice.h"
 #include "ui/frame/overlay.h"
 #include "ui/frame/page.h"
@@ -270,11 +271,15 @@ void shareBalanceLink(QWidget* from, Services& services, const std::string& part
     if (done) done();
     return;
   }
-  showNotice(from, tq("Getting the balance link…"));
-  cloud->shareLink(partyUid, [page = QPointer<QWidget>(from), &services, partyUid,
-                              done](const ShareLinkResult& result) {
+  const QString waiting = tq("Getting the balance link…");
+  showNotice(from, waiting);
+  cloud->shareLink(partyUid, [page = QPointer<QWidget>(from), &services, partyUid, done,
+                              waiting](const ShareLinkResult& result) {
     if (!page) return;
     if (done) done();
+    // The wait is over: its notice would cover the sheet's buttons.
+    if (Frame* frame = Frame::of(page); frame && frame->notice()->text() == waiting)
+      frame->notice()->dismiss();
     if (!result.url) {
       showNotice(page, result.error ? qs(t(*result.error)) : tq("Something went wrong."));
       return;
