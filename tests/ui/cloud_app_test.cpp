@@ -9,6 +9,7 @@
 
 #include "cloud_fixture.h"
 #include "core/khata/party_status.h"
+#include "platform/qt_scheduler.h"
 #include "ui/frame/services.h"
 #include "ui/frame/subscription.h"
 #include "ui/screens/party_screen.h"
@@ -87,6 +88,27 @@ class CloudAppTest : public QObject {
     QVERIFY(device.session().username() == std::optional<std::string>("ravi"));
     QCOMPARE(runs, 1);
     QVERIFY(loadedAtEveryRun);
+    QVERIFY(device.booksOnAnotherComputer().find("Ravi Stores") != std::string::npos);
+  }
+
+  void theFirstSyncWaitsForTheKhataToLoad() {
+    CloudDevice device;
+    device.seed();
+    QCOMPARE(device.loginWithCli().status, 0);
+    // The account's services beside a store whose khata is not read yet.
+    auto store = vk::SqliteStore::open(device.dataFolder());
+    vk::QtScheduler scheduler;
+    vk::Ledger ledger(device.clock, scheduler, store.get());
+    vk::AppAccount account(ledger, *store, device.dataFolder(), scheduler, device.clock);
+    account.start();
+    QVERIFY(waitUntil([&] { return account.session().ready(); }));
+    QCOMPARE(account.session().username(), std::optional<std::string>("ravi"));
+    QVERIFY(!account.cloud().running());
+
+    ledger.load();
+    QVERIFY(account.cloud().running());
+    QVERIFY(waitUntil([&] { return !account.cloud().syncing() && ledger.last(); }));
+    QCOMPARE(ledger.dirtyCount(), std::size_t(0));
     QVERIFY(device.booksOnAnotherComputer().find("Ravi Stores") != std::string::npos);
   }
 
