@@ -70,8 +70,9 @@ class CloudScreensTest : public QObject {
     QCOMPARE(device.ledger().dirtyCount(), std::size_t(1));
     device.savePicture(QStringLiteral("cloud-home-offline"));
 
-    // Back: the button sends it.
+    // Back: the button sends it, after the run that a timer (here: the test) began meanwhile.
     device.server->restart();
+    device.cloud().syncNow();
     press(device);
     QTRY_COMPARE_WITH_TIMEOUT(device.notice(), QString("Backed up"), vk::test::kNetworkWaitMs);
     QCOMPARE(tipOf(device), QString("Backed up"));
@@ -168,6 +169,9 @@ class CloudScreensTest : public QObject {
     const QRectF content =
         QRectF(dues->list()->visualRect(firstRow())).adjusted(10.5, 1, -10.5, -1);
     device.savePicture(QStringLiteral("cloud-collect-dues"));
+    // A run under way (a timer's) is waited for: the link's own sync is not refused.
+    device.cloud().syncNow();
+    QVERIFY(device.cloud().syncing());
     QTest::mouseClick(dues->list()->viewport(), Qt::LeftButton, {},
                       vk::ui::balanceLinkRect(content, true).center().toPoint());
     QVERIFY(waitUntil([&] { return overlayNamed(device, "remindSheet") != nullptr; }));

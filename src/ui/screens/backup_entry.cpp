@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <memory>
 
 #include "core/cloud/api.h"
 #include "core/cloud/cloud.h"
@@ -12,6 +13,7 @@
 #include "ui/frame/notice.h"
 #include "ui/frame/overlay.h"
 #include "ui/frame/services.h"
+#include "ui/frame/subscription.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/qt_text.h"
 
@@ -93,10 +95,25 @@ void syncNowFrom(QWidget* from, Cloud& cloud) {
     showNotice(from, qs(t(msg::kOtherAccountData)));
     return;
   }
-  // The button already shows the run under way; it ends as it would have.
-  if (cloud.syncing()) return;
-  cloud.syncNow([page = QPointer<QWidget>(from)](bool completed) {
-    if (page) showNotice(page, completed ? tq("Backed up") : tq("Could not sync — will retry"));
+  whenNoSyncRuns(cloud, [&cloud, page = QPointer<QWidget>(from)] {
+    if (!page) return;
+    cloud.syncNow([page](bool completed) {
+      if (page) showNotice(page, completed ? tq("Backed up") : tq("Could not sync — will retry"));
+    });
+  });
+}
+
+void whenNoSyncRuns(Cloud& cloud, std::function<void()> then) {
+  if (!cloud.syncing()) {
+    then();
+    return;
+  }
+  // The subscription ends itself from its own callback: the engine tells on a copy of its list.
+  auto wait = std::make_shared<Subscription>();
+  *wait = Subscription(cloud.observers(), [&cloud, wait, then = std::move(then)] {
+    if (cloud.syncing() || !wait->active()) return;
+    wait->reset();
+    then();
   });
 }
 

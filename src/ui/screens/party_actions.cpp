@@ -273,8 +273,8 @@ void shareBalanceLink(QWidget* from, Services& services, const std::string& part
   }
   const QString waiting = tq("Getting the balance link…");
   showNotice(from, waiting);
-  cloud->shareLink(partyUid, [page = QPointer<QWidget>(from), &services, partyUid, done,
-                              waiting](const ShareLinkResult& result) {
+  auto show = [page = QPointer<QWidget>(from), &services, partyUid, done,
+               waiting](const ShareLinkResult& result) {
     if (!page) return;
     if (done) done();
     // The wait is over: its notice would cover the sheet's buttons.
@@ -285,7 +285,9 @@ void shareBalanceLink(QWidget* from, Services& services, const std::string& part
       return;
     }
     showRemindSheet(page, services, partyUid, *result.url);
-  });
+  };
+  // The link's own sync is refused while a timer's run goes on: it waits for that run instead.
+  whenNoSyncRuns(*cloud, [cloud, partyUid, show] { cloud->shareLink(partyUid, show); });
 }
 
 }  // namespace vk::ui
