@@ -3,12 +3,15 @@
 #include <QApplication>
 #include <QEvent>
 #include <QMainWindow>
+#include <filesystem>
 
+#include "app/app_account.h"
 #include "app/store_notices.h"
 #include "core/store/stored_document.h"
 #include "documents/document_fonts.h"
 #include "platform/assets.h"
 #include "platform/qt_bluetooth_link.h"
+#include "ui/frame/cloud_status.h"
 #include "ui/frame/frame.h"
 #include "ui/printing/print_dialog.h"
 #include "ui/printing/print_service.h"
@@ -35,6 +38,7 @@ VantroApp::VantroApp(std::unique_ptr<SqliteStore> store, const Clock* clock)
   notices_ = new StoreNotices(ledger_, translator_, window_.get());
 
   providePrinting();
+  provideAccount();
   watchLifecycle();
 }
 
@@ -42,6 +46,10 @@ VantroApp::~VantroApp() {
   // The reader must finish before the store it reads goes away; what it posts back after this
   // object is gone is dropped by Qt.
   if (reader_.joinable()) reader_.join();
+  cloudStatus_.reset();
+  services_.provide<Cloud>(nullptr);
+  services_.provide<Session>(nullptr);
+  services_.provide<Api>(nullptr);
   services_.provide<PrintService>(nullptr);
   services_.provide<PrinterSettings>(nullptr);
   window_.reset();
@@ -70,8 +78,21 @@ void VantroApp::providePrinting() {
   pdf::documentFonts();
 }
 
+void VantroApp::provideAccount() {
+  const std::string dataFolder = std::filesystem::path(store_->path()).parent_path().string();
+  account_ = std::make_unique<AppAccount>(ledger_, *store_, dataFolder, scheduler_, clock_);
+  services_.provide(&account_->api());
+  services_.provide(&account_->session());
+  services_.provide(&account_->cloud());
+  cloudStatus_ = std::make_unique<ui::CloudStatusFeed>(account_->cloud(), account_->session(),
+                                                       ledger_, services_.syncStatus());
+}
+
 void VantroApp::start() {
   lock_.load();
+  // The saved sign-in's preferences are read here, before the stored document is read on the
+  // worker thread; the server is asked later, beside that read.
+  account_->start();
   window_->show();
   reader_ = std::thread([this] {
     auto document = std::make_shared<StoredDocument>(readStoredDocument(*store_));
@@ -135,6 +156,8 @@ void VantroApp::resumed() {
   if (written == 0) syncAfterResume();
 }
 
-void VantroApp::syncAfterResume() {}
+void VantroApp::syncAfterResume() {
+  account_->syncAfterResume();
+}
 
 }  // namespace vk

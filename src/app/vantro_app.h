@@ -20,13 +20,15 @@ class QMainWindow;
 
 namespace vk {
 
+class AppAccount;
 class PrintDialog;
 class PrintService;
 class QtBluetoothLink;
 
 namespace ui {
+class CloudStatusFeed;
 class Frame;
-}
+}  // namespace ui
 class StoreNotices;
 
 class VantroApp : public QObject {
@@ -51,6 +53,8 @@ class VantroApp : public QObject {
   // The window's navigator: pages, sheets, dialogs and notices.
   ui::Frame& frame() { return *frame_; }
   StoreNotices& notices() { return *notices_; }
+  // The server client, the sign-in and the sync engine.
+  AppAccount& account() { return *account_; }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,14 +64,17 @@ class VantroApp : public QObject {
   // The saved receipt printer, the Bluetooth link and the print dialog, and the service that
   // routes every print through them, for the screens to find.
   void providePrinting();
+  // The server client, the sign-in and the sync engine for the screens, and the title bar's
+  // backup state fed from them.
+  void provideAccount();
   void watchLifecycle();
   // The window went to the background: the lock starts counting, the store saves at once.
   void paused();
   // The window came back: the lock may lock again; recurring entries that fell due meanwhile
   // are written.
   void resumed();
-  // When nothing was written on coming back, a signed-in user's data is synced here; the sync
-  // engine wires itself in at this point (entries written start a sync by themselves).
+  // When nothing was written on coming back, a signed-in user's data is synced here (entries
+  // written start a sync by themselves).
   void syncAfterResume();
   // The window is asked to close: with changes that could not be saved, the user decides.
   bool mayClose();
@@ -85,6 +92,8 @@ class VantroApp : public QObject {
   std::unique_ptr<QtBluetoothLink> printerLink_;
   std::unique_ptr<PrintDialog> printDialog_;
   std::unique_ptr<PrintService> printing_;
+  std::unique_ptr<AppAccount> account_;
+  std::unique_ptr<ui::CloudStatusFeed> cloudStatus_;
   ui::Frame* frame_ = nullptr;
   StoreNotices* notices_ = nullptr;  // owned by the window
   std::thread reader_;

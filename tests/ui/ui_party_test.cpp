@@ -557,7 +557,8 @@ class PartyTest : public QObject {
     QCOMPARE(window->frame->overlayCount(), 0);
     QTest::mouseClick(child<QToolButton>(page, "balanceLinkAction"), Qt::LeftButton);
     QTest::mouseClick(inOverlay<QPushButton>("turnOnBackupButton"), Qt::LeftButton);
-    QCOMPARE(notice()->text(), QString("Backup needs an account; sign-in is coming soon."));
+    QCOMPARE(inOverlay<QLabel>("serverProblem")->text(),
+             QString("No server is set for sign-in and backup."));
     QVERIFY(links.opened.isEmpty());
   }
 

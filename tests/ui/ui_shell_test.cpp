@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "fixture.h"
+#include "ui/frame/overlay.h"
 #include "ui/screens/home_shell.h"
 #include "ui/screens/parties_screen.h"
 #include "ui/widgets/elided_label.h"
@@ -145,7 +146,8 @@ class ShellTest : public QObject {
     auto* button = child<vk::ui::SyncButton>(shell(), "syncButton");
     QCOMPARE(button->toolTip(), QString("Not backed up — tap to turn on backup"));
     QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(!window->frame->notice()->text().isEmpty());
+    QCOMPARE(window->frame->topOverlay()->objectName(), QString("backupDialog"));
+    window->frame->topOverlay()->dismissNow();
 
     services->ui.syncStatus().set({true, false, "", 0});
     QCOMPARE(button->toolTip(), QString("Backed up"));

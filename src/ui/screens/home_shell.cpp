@@ -15,6 +15,7 @@
 #include "ui/frame/page.h"
 #include "ui/frame/services.h"
 #include "ui/frame/subscription.h"
+#include "ui/screens/backup_entry.h"
 #include "ui/screens/bills_screen.h"
 #include "ui/screens/book_labels.h"
 #include "ui/screens/book_screen.h"
@@ -291,7 +292,7 @@ void HomeShell::openBookSwitcher() {
 }
 
 void HomeShell::openBackup() {
-  showNotice(this, tq("Backup needs an account; sign-in is coming soon."));
+  ui::openBackup(this, services_);
 }
 
 void HomeShell::openNewBook() {

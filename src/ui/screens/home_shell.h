@@ -41,7 +41,7 @@ class HomeShell : public QWidget {
   bool railShown() const;
 
   void openBookSwitcher();
-  // Where the backup button leads (the backup screen, once the account is in).
+  // Where the backup button leads: a sync when signed in, else how to sign in.
   void openBackup();
   // Where "Add a book" leads: the business profile for a new book.
   void openNewBook();

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "core/cloud/cloud.h"
 #include "core/i18n/i18n.h"
 #include "core/khata/party_status.h"
 #include "core/money/money.h"
@@ -19,10 +20,12 @@
 #include "documents/statement_pdf.h"
 #include "platform/links.h"
 #include "platform/saved_files.h"
+#include "ui/frame/frame.h"
 #include "ui/frame/notice.h"
 #include "ui/frame/overlay.h"
 #include "ui/frame/page.h"
 #include "ui/frame/services.h"
+#include "ui/screens/backup_entry.h"
 #include "ui/theme/hud.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/qr_view.h"
@@ -236,10 +239,9 @@ void shareStatement(QWidget* page, Services& services, const std::string& partyU
 
 // --- The balance link ----------------------------------------------------------------------------
 
-void shareBalanceLink(QWidget* from, Services&, const std::string&) {
-  // A balance link is made by the account's server; nobody can be signed in until the account is
-  // built, so this is the signed-out answer. Signed in, the link comes from Cloud::shareLink and
-  // goes out through the reminder sheet.
+namespace {
+
+void explainBalanceLink(QWidget* from, Services& services) {
   auto* dialog = new Dialog(tq("Balance link"));
   dialog->setObjectName(QStringLiteral("balanceLinkDialog"));
   auto* text = styledLabel(tq("A balance link lets your customer see their account and pay by "
@@ -250,13 +252,42 @@ void shareBalanceLink(QWidget* from, Services&, const std::string&) {
   QPushButton* cancel = dialog->addButton(tq("Cancel"), "cancelButton", "flat");
   QPushButton* backup = dialog->addButton(tq("Turn on backup"), "turnOnBackupButton", "primary");
   QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->dismiss(); });
-  QObject::connect(backup, &QPushButton::clicked, dialog, [dialog] {
-    dialog->dismiss();
-    // Where the backup screen will open.
-    showNotice(dialog, tq("Backup needs an account; sign-in is coming soon."));
-  });
+  QObject::connect(backup, &QPushButton::clicked, dialog,
+                   [dialog, page = QPointer<QWidget>(from), &services] {
+                     dialog->dismiss();
+                     if (page) openBackup(page, services);
+                   });
   dialog->setInitialFocus(backup);
   dialog->open(from);
+}
+
+}  // namespace
+
+void shareBalanceLink(QWidget* from, Services& services, const std::string& partyUid,
+                      std::function<void()> done) {
+  Cloud* cloud = services.find<Cloud>();
+  if (!cloud || !cloud->signedIn()) {
+    explainBalanceLink(from, services);
+    if (done) done();
+    return;
+  }
+  const QString waiting = tq("Getting the balance link…");
+  showNotice(from, waiting);
+  auto show = [page = QPointer<QWidget>(from), &services, partyUid, done,
+               waiting](const ShareLinkResult& result) {
+    if (!page) return;
+    if (done) done();
+    // The wait is over: its notice would cover the sheet's buttons.
+    if (Frame* frame = Frame::of(page); frame && frame->notice()->text() == waiting)
+      frame->notice()->dismiss();
+    if (!result.url) {
+      showNotice(page, result.error ? qs(t(*result.error)) : tq("Something went wrong."));
+      return;
+    }
+    showRemindSheet(page, services, partyUid, *result.url);
+  };
+  // The link's own sync is refused while a timer's run goes on: it waits for that run instead.
+  whenNoSyncRuns(*cloud, [cloud, partyUid, show] { cloud->shareLink(partyUid, show); });
 }
 
 }  // namespace vk::ui

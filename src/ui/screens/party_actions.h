@@ -50,8 +50,11 @@ void showPaymentQr(QWidget* from, Services& services, const std::string& partyUi
 void shareStatement(QWidget* page, Services& services, const std::string& partyUid,
                     std::function<void()> done = {});
 
-// The balance link: without a signed-in account (always, until the account is built) the dialog
-// that explains it and offers to turn on backup.
-void shareBalanceLink(QWidget* from, Services& services, const std::string& partyUid);
+// The balance link. Signed out: the dialog that explains it and offers to turn on backup.
+// Signed in: the server makes the link (after a sync, so a party made offline exists there) and
+// the reminder sheet sends it; a failure is a notice. The wait never holds up the window. `done`
+// runs when it is over, unless `from` went first.
+void shareBalanceLink(QWidget* from, Services& services, const std::string& partyUid,
+                      std::function<void()> done = {});
 
 }  // namespace vk::ui

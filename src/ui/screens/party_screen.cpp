@@ -315,6 +315,7 @@ void PartyScreen::buildTitleBar() {
   QAction* link = menu->addAction(makeIcon(Icon::Link, color(ColorRole::Text)),
                                   tq("Balance link for the customer"));
   link->setObjectName(QStringLiteral("balanceLinkMenuAction"));
+  balanceLinkMenu_ = link;
   connect(link, &QAction::triggered, this, [this] { shareBalanceLink(); });
   deleteMenu_ = menu->addAction(makeIcon(Icon::Trash, color(ColorRole::MoneyOut)), tq("Delete"));
   deleteMenu_->setObjectName(QStringLiteral("deleteMenuAction"));
@@ -394,6 +395,7 @@ QWidget* PartyScreen::buildActions(QWidget* parent) {
     layout->addWidget(tile);
     actions_ << tile;
     if (action.run == &PartyScreen::shareStatement) statementAction_ = tile;
+    if (action.run == &PartyScreen::shareBalanceLink) balanceLinkAction_ = tile;
   }
   return row;
 }
@@ -593,7 +595,13 @@ void PartyScreen::shareStatement() {
 }
 
 void PartyScreen::shareBalanceLink() {
-  ui::shareBalanceLink(this, services_, partyUid_);
+  // One link at a time: the server is asked once, however often it is pressed meanwhile.
+  balanceLinkAction_->setEnabled(false);
+  balanceLinkMenu_->setEnabled(false);
+  ui::shareBalanceLink(this, services_, partyUid_, [this] {
+    balanceLinkAction_->setEnabled(true);
+    balanceLinkMenu_->setEnabled(true);
+  });
 }
 
 void PartyScreen::editDetails() {

@@ -93,6 +93,7 @@ class PartyScreen : public QWidget {
   QToolButton* edit_ = nullptr;
   QToolButton* menuButton_ = nullptr;
   QAction* statementMenu_ = nullptr;
+  QAction* balanceLinkMenu_ = nullptr;
   QAction* deleteMenu_ = nullptr;
 
   QWidget* column_ = nullptr;
@@ -102,6 +103,7 @@ class PartyScreen : public QWidget {
   PartyHeader* partyHeader_ = nullptr;
   QList<QWidget*> actions_;
   QToolButton* statementAction_ = nullptr;
+  QToolButton* balanceLinkAction_ = nullptr;
   BusinessView* business_ = nullptr;
   QWidget* rulesBox_ = nullptr;
   std::map<std::string, RuleTile*> rules_;

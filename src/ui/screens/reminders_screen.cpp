@@ -10,6 +10,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+#include "core/cloud/cloud.h"
+#include "core/cloud/session.h"
 #include "core/khata/party_status.h"
 #include "core/money/money.h"
 #include "core/print/messages.h"
@@ -46,6 +48,12 @@ DuesModel::DuesModel(Ledger& ledger, QObject* parent)
   reload();
 }
 
+void DuesModel::setLinkShown(bool shown) {
+  if (shown == linkShown_) return;
+  linkShown_ = shown;
+  if (!rows_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {LinkShownRole});
+}
+
 void DuesModel::reload() {
   beginResetModel();
   rows_.clear();
@@ -80,6 +88,8 @@ QVariant DuesModel::data(const QModelIndex& index, int role) const {
       return qs(row.party->s(keys::phone));
     case BalanceRole:
       return qint64(row.balance);
+    case LinkShownRole:
+      return linkShown_;
     case SubtitleRole:
     case Qt::AccessibleTextRole: {
       const std::string subtitle =
@@ -97,11 +107,34 @@ QVariant DuesModel::data(const QModelIndex& index, int role) const {
 // --- Painting and clicking the rows
 // -----------------------------------------------------------------
 
-QRectF dueButtonRect(const QRectF& row, Channel channel) {
-  const double right =
-      channel == Channel::Sms ? row.right() : row.right() - kButtonSize - kButtonGap;
+namespace {
+
+// The buttons' places, counted from the row's end.
+QRectF buttonSlot(const QRectF& row, int slot) {
+  const double right = row.right() - slot * (kButtonSize + kButtonGap);
   return QRectF(right - kButtonSize, row.center().y() - kButtonSize / 2.0, kButtonSize,
                 kButtonSize);
+}
+
+void paintButton(QPainter& painter, const QRectF& button, Icon icon, ColorRole tone) {
+  painter.save();
+  painter.setPen(QPen(color(tone, 0.55), 1));
+  painter.setBrush(color(tone, 0.12));
+  painter.drawRoundedRect(button, metrics().radiusButton, metrics().radiusButton);
+  const double size = metrics().iconSize;
+  painter.translate(button.center() - QPointF(size / 2, size / 2));
+  paintIcon(painter, icon, color(tone), size);
+  painter.restore();
+}
+
+}  // namespace
+
+QRectF dueButtonRect(const QRectF& row, Channel channel) {
+  return buttonSlot(row, channel == Channel::Sms ? 0 : 1);
+}
+
+QRectF balanceLinkRect(const QRectF& row, bool phone) {
+  return buttonSlot(row, phone ? 2 : 0);
 }
 
 DueRowDelegate::DueRowDelegate(QObject* parent)
@@ -114,25 +147,20 @@ void DueRowDelegate::paintRow(QPainter& painter, const Row& row, const QModelInd
   paintNameAvatar(painter, QRectF(box.left(), box.center().y() - avatar / 2.0, avatar, avatar),
                   name);
   const bool phone = !index.data(DuesModel::PhoneRole).toString().isEmpty();
+  const bool link = index.data(DuesModel::LinkShownRole).toBool();
   const double textLeft = box.left() + avatar + 14;
-  const double textRight =
-      phone ? dueButtonRect(box, Channel::WhatsApp).left() - metrics().gap : box.right();
+  double textRight = box.right();
+  if (link) {
+    textRight = balanceLinkRect(box, phone).left() - metrics().gap;
+  } else if (phone) {
+    textRight = dueButtonRect(box, Channel::WhatsApp).left() - metrics().gap;
+  }
   paintRowTexts(painter, QRectF(textLeft, box.top(), textRight - textLeft, box.height()), name,
                 index.data(DuesModel::SubtitleRole).toString());
+  if (link) paintButton(painter, balanceLinkRect(box, phone), Icon::Link, ColorRole::Accent);
   if (!phone) return;
-  for (const Channel channel : {Channel::WhatsApp, Channel::Sms}) {
-    const QRectF button = dueButtonRect(box, channel);
-    const ColorRole tone = channel == Channel::WhatsApp ? ColorRole::MoneyIn : ColorRole::Secondary;
-    painter.save();
-    painter.setPen(QPen(color(tone, 0.55), 1));
-    painter.setBrush(color(tone, 0.12));
-    painter.drawRoundedRect(button, metrics().radiusButton, metrics().radiusButton);
-    const double icon = metrics().iconSize;
-    painter.translate(button.center() - QPointF(icon / 2, icon / 2));
-    paintIcon(painter, channel == Channel::WhatsApp ? Icon::Chat : Icon::Message, color(tone),
-              icon);
-    painter.restore();
-  }
+  paintButton(painter, dueButtonRect(box, Channel::WhatsApp), Icon::Chat, ColorRole::MoneyIn);
+  paintButton(painter, dueButtonRect(box, Channel::Sms), Icon::Message, ColorRole::Secondary);
 }
 
 DuesView::DuesView(QWidget* parent) : ListView(parent) {}
@@ -141,18 +169,32 @@ void DuesView::setOnSend(std::function<void(const QModelIndex&, Channel)> send) 
   send_ = std::move(send);
 }
 
-std::optional<Channel> DuesView::buttonAt(const QPoint& point, QModelIndex* row) const {
+void DuesView::setOnLink(std::function<void(const QModelIndex&)> link) {
+  link_ = std::move(link);
+}
+
+std::optional<DuesView::Button> DuesView::buttonAt(const QPoint& point, QModelIndex* row) const {
   const QModelIndex index = indexAt(point);
-  if (!index.isValid() || index.data(DuesModel::PhoneRole).toString().isEmpty()) return {};
+  if (!index.isValid()) return {};
+  const bool phone = !index.data(DuesModel::PhoneRole).toString().isEmpty();
   // The delegate's content area: the row inside its padding.
   const QRectF content = QRectF(visualRect(index)).adjusted(10.5, 1, -10.5, -1);
-  for (const Channel channel : {Channel::WhatsApp, Channel::Sms}) {
-    if (dueButtonRect(content, channel).contains(point)) {
-      if (row) *row = index;
-      return channel;
-    }
+  std::optional<Button> found;
+  if (index.data(DuesModel::LinkShownRole).toBool() &&
+      balanceLinkRect(content, phone).contains(point))
+    found = Button{};
+  for (const Channel channel : {Channel::WhatsApp, Channel::Sms})
+    if (phone && dueButtonRect(content, channel).contains(point)) found = Button{channel};
+  if (found && row) *row = index;
+  return found;
+}
+
+void DuesView::press(const QModelIndex& row, const Button& button) {
+  if (button.channel) {
+    if (send_) send_(row, *button.channel);
+  } else if (link_) {
+    link_(row);
   }
-  return {};
 }
 
 void DuesView::mousePressEvent(QMouseEvent* event) {
@@ -172,17 +214,21 @@ void DuesView::mouseReleaseEvent(QMouseEvent* event) {
   pressedButton_ = false;
   event->accept();
   QModelIndex row;
-  if (const auto channel = buttonAt(event->position().toPoint(), &row); channel && send_)
-    send_(row, *channel);
+  if (const auto button = buttonAt(event->position().toPoint(), &row)) press(row, *button);
 }
 
 void DuesView::keyPressEvent(QKeyEvent* event) {
   const QModelIndex current = currentIndex();
+  const bool plain = event->modifiers() == Qt::NoModifier && current.isValid();
   const bool whatsapp = event->key() == Qt::Key_W;
-  const bool sms = event->key() == Qt::Key_S;
-  if ((whatsapp || sms) && event->modifiers() == Qt::NoModifier && current.isValid() && send_ &&
+  if (plain && (whatsapp || event->key() == Qt::Key_S) &&
       !current.data(DuesModel::PhoneRole).toString().isEmpty()) {
-    send_(current, whatsapp ? Channel::WhatsApp : Channel::Sms);
+    press(current, Button{whatsapp ? Channel::WhatsApp : Channel::Sms});
+    event->accept();
+    return;
+  }
+  if (plain && event->key() == Qt::Key_L && current.data(DuesModel::LinkShownRole).toBool()) {
+    press(current, Button{});
     event->accept();
     return;
   }
@@ -192,12 +238,13 @@ void DuesView::keyPressEvent(QKeyEvent* event) {
 bool DuesView::viewportEvent(QEvent* event) {
   if (event->type() == QEvent::ToolTip) {
     auto* help = static_cast<QHelpEvent*>(event);
-    if (const auto channel = buttonAt(help->pos(), nullptr)) {
+    if (const auto button = buttonAt(help->pos(), nullptr)) {
       // The apps' names, the same in every language; the key sends the current row's reminder.
-      QToolTip::showText(help->globalPos(),
-                         *channel == Channel::WhatsApp ? QStringLiteral("WhatsApp (W)")
-                                                       : QStringLiteral("SMS (S)"),
-                         viewport());
+      QString tip = tq("Balance link") + QStringLiteral(" (L)");
+      if (button->channel)
+        tip = *button->channel == Channel::WhatsApp ? QStringLiteral("WhatsApp (W)")
+                                                    : QStringLiteral("SMS (S)");
+      QToolTip::showText(help->globalPos(), tip, viewport());
       return true;
     }
     QToolTip::hideText();
@@ -259,6 +306,7 @@ RemindersScreen::RemindersScreen(Services& services, QWidget* parent)
     showPartyScreen(this, services_, toStd(index.data(DuesModel::UidRole).toString()));
   });
   list_->setOnSend([this](const QModelIndex& index, Channel channel) { send(index, channel); });
+  list_->setOnLink([this](const QModelIndex& index) { shareLink(index); });
   body_->addWidget(list_);
   nobody_ = styledLabel(tq("Nobody owes you money right now."), TextStyle::Muted, body_);
   nobody_->setObjectName(QStringLiteral("nobodyOwes"));
@@ -271,7 +319,18 @@ RemindersScreen::RemindersScreen(Services& services, QWidget* parent)
   layout->addLayout(row, 1);
 
   refresh();
+  refreshLinkShown();
   observe(this, services_.ledger().observers(), [this] { refresh(); });
+  // Signing in or out is told by the session, the engine's own changes by the engine.
+  if (Session* session = services_.find<Session>())
+    observe(this, session->observers(), [this] { refreshLinkShown(); });
+  if (Cloud* cloud = services_.find<Cloud>())
+    observe(this, cloud->observers(), [this] { refreshLinkShown(); });
+}
+
+void RemindersScreen::refreshLinkShown() {
+  const Cloud* cloud = services_.find<Cloud>();
+  model_->setLinkShown(cloud && cloud->signedIn());
 }
 
 void RemindersScreen::refresh() {
@@ -303,6 +362,13 @@ void RemindersScreen::send(const QModelIndex& index, Channel channel) {
   const QString message =
       qs(reminderText(*book, *party, index.data(DuesModel::BalanceRole).toLongLong()));
   sendMessage(this, channel, qs(party->s(keys::phone)), message, qs(bookCurrencyCode(*book)));
+}
+
+void RemindersScreen::shareLink(const QModelIndex& index) {
+  if (linkBusy_) return;
+  linkBusy_ = true;
+  shareBalanceLink(this, services_, toStd(index.data(DuesModel::UidRole).toString()),
+                   [this] { linkBusy_ = false; });
 }
 
 }  // namespace vk::ui

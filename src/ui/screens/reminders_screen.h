@@ -1,6 +1,7 @@
 // "Collect dues": everyone in the current book who owes money, the most overdue first, with
-// WhatsApp and SMS buttons that send each one the payment reminder. Opened from the More screen;
-// a row opens the party's page. Redraws whenever the store changes.
+// WhatsApp and SMS buttons that send each one the payment reminder and, while signed in, a
+// button that sends the party's balance link. Opened from the More screen; a row opens the
+// party's page. Redraws whenever the store or the sign-in changes.
 #pragma once
 
 #include <QAbstractListModel>
@@ -37,11 +38,14 @@ class DuesModel : public QAbstractListModel {
     UidRole = Qt::UserRole + 1,
     SubtitleRole,  // "₹1,250.00 · Overdue 12 days · no phone"
     PhoneRole,
-    BalanceRole,  // qint64
+    BalanceRole,    // qint64
+    LinkShownRole,  // bool: the balance-link button is offered (signed in)
   };
 
   explicit DuesModel(Ledger& ledger, QObject* parent = nullptr);
   void reload();
+  // Balance links need a signed-in account; the rows offer them only then.
+  void setLinkShown(bool shown);
   std::int64_t total() const { return total_; }
   const Rec* partyAt(int row) const { return rows_.at(std::size_t(row)).party; }
 
@@ -57,11 +61,14 @@ class DuesModel : public QAbstractListModel {
   Ledger& ledger_;
   std::vector<Row> rows_;
   std::int64_t total_ = 0;
+  bool linkShown_ = false;
 };
 
 // Where a row's WhatsApp and SMS buttons are, for the delegate that paints them and the view
-// that takes their clicks.
+// that takes their clicks; the balance-link button goes before them, or alone at the end of a
+// row without a phone.
 QRectF dueButtonRect(const QRectF& row, Channel channel);
+QRectF balanceLinkRect(const QRectF& row, bool phone);
 
 class DueRowDelegate : public RowDelegate {
  public:
@@ -71,12 +78,13 @@ class DueRowDelegate : public RowDelegate {
   void paintRow(QPainter& painter, const Row& row, const QModelIndex& index) const override;
 };
 
-// The list of dues: a click on a row's button sends that reminder instead of opening the party;
-// W and S send the current row's by WhatsApp and SMS.
+// The list of dues: a click on a row's button sends that reminder (or balance link) instead of
+// opening the party; W and S send the current row's by WhatsApp and SMS, L its balance link.
 class DuesView : public ListView {
  public:
   explicit DuesView(QWidget* parent = nullptr);
   void setOnSend(std::function<void(const QModelIndex&, Channel)> send);
+  void setOnLink(std::function<void(const QModelIndex&)> link);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -85,10 +93,16 @@ class DuesView : public ListView {
   bool viewportEvent(QEvent* event) override;
 
  private:
+  // What a row's button does: send by a channel, or send the balance link (no channel).
+  struct Button {
+    std::optional<Channel> channel;
+  };
   // The button under the point, if any.
-  std::optional<Channel> buttonAt(const QPoint& point, QModelIndex* row) const;
+  std::optional<Button> buttonAt(const QPoint& point, QModelIndex* row) const;
+  void press(const QModelIndex& row, const Button& button);
 
   std::function<void(const QModelIndex&, Channel)> send_;
+  std::function<void(const QModelIndex&)> link_;
   bool pressedButton_ = false;
 };
 
@@ -100,9 +114,12 @@ class RemindersScreen : public QWidget {
   TotalsBar* totals() const { return totals_; }
   // Sends the party's reminder: the payment reminder of its balance, by WhatsApp or SMS.
   void send(const QModelIndex& index, Channel channel);
+  // Gets the party's balance link and opens the sheet that sends it (one at a time).
+  void shareLink(const QModelIndex& index);
 
  private:
   void refresh();
+  void refreshLinkShown();
 
   Services& services_;
   DuesModel* model_;
@@ -112,6 +129,7 @@ class RemindersScreen : public QWidget {
   QStackedWidget* body_;
   DuesView* list_;
   QLabel* nobody_;
+  bool linkBusy_ = false;
 };
 
 }  // namespace vk::ui
