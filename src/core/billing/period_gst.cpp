@@ -1,0 +1,38 @@
+#include "core/billing/period_gst.h"
+
+#include <string>
+
+#include "core/base/wide_sum.h"
+#include "core/billing/bill_calc.h"
+#include "core/store/keys.h"
+#include "core/store/ledger.h"
+
+namespace vk {
+
+std::int64_t PeriodGst::net() const {
+  return (WideSum(outputTax) -= inputTax).value();
+}
+
+PeriodGst periodGst(Ledger& ledger, DateRange period) {
+  const std::string first = ymd(period.first), last = ymd(period.last);
+  const int decimals = ledger.currency().decimals;
+  WideSum salesTaxable, outputTax, purchasesTaxable, inputTax;
+  for (const Rec* bill : ledger.bills()) {
+    const std::string date = bill->s(keys::date);
+    if (date < first || date > last) continue;
+    const BillTotals totals = billTotals(bill->data, decimals);
+    const WideSum tax = WideSum(totals.cgst) + totals.sgst + totals.igst;
+    const std::string type = bill->s(keys::type);
+    if (type == "sale" || type == "credit_note") {
+      const int sign = type == "sale" ? 1 : -1;
+      salesTaxable.add(totals.taxable, sign);
+      outputTax.add(tax, sign);
+    } else {
+      purchasesTaxable += totals.taxable;
+      inputTax += tax;
+    }
+  }
+  return {salesTaxable.value(), outputTax.value(), purchasesTaxable.value(), inputTax.value()};
+}
+
+}  // namespace vk
