@@ -20,6 +20,7 @@
 #include "ui/screens/book_screen.h"
 #include "ui/screens/book_switcher.h"
 #include "ui/screens/parties_screen.h"
+#include "ui/screens/reports_screen.h"
 
 #include "ui/screens/cashbook_screen.h"
 #include "ui/theme/theme.h"
@@ -80,7 +81,7 @@ std::vector<HomeShell::Tab> HomeShell::tabsFor() const {
                   [this] { return new CashbookScreen(services_, stack_); }});
   if (ledger.canSeeReports())
     tabs.push_back({QStringLiteral("reports"), tq("Reports"), Icon::Reports,
-                    soon(tq("Reports"), Icon::Reports)});
+                    [this] { return new ReportsScreen(services_, stack_); }});
   tabs.push_back({QStringLiteral("more"), tq("More"), Icon::More, soon(tq("More"), Icon::More)});
   return tabs;
 }
