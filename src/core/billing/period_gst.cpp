@@ -17,9 +17,11 @@ PeriodGst periodGst(Ledger& ledger, DateRange period) {
   const std::string first = ymd(period.first), last = ymd(period.last);
   const int decimals = ledger.currency().decimals;
   WideSum salesTaxable, outputTax, purchasesTaxable, inputTax;
+  // Newest first: the bills after the period come before it, the older ones end the walk.
   for (const Rec* bill : ledger.bills()) {
     const std::string date = bill->s(keys::date);
-    if (date < first || date > last) continue;
+    if (date > last) continue;
+    if (date < first) break;
     const BillTotals totals = billTotals(bill->data, decimals);
     const WideSum tax = WideSum(totals.cgst) + totals.sgst + totals.igst;
     const std::string type = bill->s(keys::type);

@@ -26,6 +26,13 @@ bool isType(const Rec& entry, std::string_view type) {
   return text ? *text == type : entry.s(keys::type) == type;
 }
 
+bool isCash(const Rec& entry) {
+  const Value* party = entry.data.find(keys::party);
+  if (!party || party->isNull()) return true;
+  const std::string* text = party->string();
+  return text ? text->empty() : entry.s(keys::party).empty();
+}
+
 }  // namespace
 
 KhataPeriodFigures khataPeriodFigures(Ledger& ledger, DateRange period) {
@@ -43,11 +50,16 @@ KhataPeriodFigures khataPeriodFigures(Ledger& ledger, DateRange period) {
     for (; it != entries.end() && dateText(**it, scratch) <= last; ++it)
       (isType(**it, "gave") ? given : collected) += ledger.amountOf(**it);
   }
-  for (const Rec* entry : ledger.cashEntries()) {
-    const std::string_view date = dateText(*entry, scratch);
-    if (date < first || date > last) continue;
-    (isType(*entry, "in") ? cashIn : cashOut) += ledger.amountOf(*entry);
-  }
+  // The cashbook's entries are those without a party. One pass over the store finds the
+  // period's among them without gathering and sorting all of them as cashEntries() does: the
+  // whole cashbook of a five-year shop costs that ten times over.
+  const std::optional<std::string>& book = ledger.cur();
+  ledger.forEach([&](const Rec& rec) {
+    if (rec.del || rec.k != "entry" || !book || rec.book != *book || !isCash(rec)) return;
+    const std::string_view date = dateText(rec, scratch);
+    if (date < first || date > last) return;
+    (isType(rec, "in") ? cashIn : cashOut) += ledger.amountOf(rec);
+  });
   return {given.value(), collected.value(), cashIn.value(), cashOut.value()};
 }
 
