@@ -64,7 +64,6 @@ void reportCore(Ledger& ledger, DateRange period) {
   benchmark::DoNotOptimize(ledger.ageing());
   benchmark::DoNotOptimize(khataPeriodFigures(ledger, period));
   benchmark::DoNotOptimize(topDebtors(ledger, 8));
-  benchmark::DoNotOptimize(ledger.bills().empty());
   benchmark::DoNotOptimize(periodGst(ledger, period));
 }
 

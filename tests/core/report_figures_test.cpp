@@ -189,6 +189,7 @@ TEST_F(PeriodGstTest, SalesLessReturnsAgainstPurchases) {
   bill("sale", "INV-3", day(2024, 4, 1), "50");  // after the period
 
   const PeriodGst gst = periodGst(ledger, march);
+  EXPECT_TRUE(gst.bookHasBills);
   EXPECT_EQ(gst.salesTaxable, 130000);
   EXPECT_EQ(gst.outputTax, 23400);
   EXPECT_EQ(gst.purchasesTaxable, 40000);
@@ -197,7 +198,12 @@ TEST_F(PeriodGstTest, SalesLessReturnsAgainstPurchases) {
 }
 
 TEST_F(PeriodGstTest, OnlyPurchasesLeaveACreditToCarryForward) {
-  bill("purchase", "PUR-1", day(2024, 3, 5), "4");
+  EXPECT_FALSE(periodGst(ledger, march).bookHasBills);
+  bill("purchase", "PUR-1", day(2023, 3, 5), "4");
+  // A bill of any date: the book has bills, though none in the period.
+  EXPECT_TRUE(periodGst(ledger, march).bookHasBills);
+  EXPECT_EQ(periodGst(ledger, march).net(), 0);
+  bill("purchase", "PUR-2", day(2024, 3, 5), "4");
   const PeriodGst gst = periodGst(ledger, march);
   EXPECT_EQ(gst.salesTaxable, 0);
   EXPECT_EQ(gst.net(), -7200);

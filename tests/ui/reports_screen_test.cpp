@@ -143,6 +143,14 @@ class ReportsTest : public QObject {
     QCOMPARE(text("inputTax"), money(gst.inputTax));
   }
 
+  void save(const QString& name) {
+    QDir().mkpath(VK_SCREENSHOT_DIR);
+    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
+    const QPixmap picture = window->root->grab();
+    QVERIFY(!picture.isNull());
+    QVERIFY(picture.save(QDir(VK_SCREENSHOT_DIR).filePath(name + ".png")));
+  }
+
  private slots:
   void initTestCase() {
     vk::ui::applyTheme(*qApp);
@@ -369,13 +377,6 @@ class ReportsTest : public QObject {
   void screenshots() {
     fillShop();
     openReports();
-    const auto save = [this](const QString& name) {
-      QDir().mkpath(VK_SCREENSHOT_DIR);
-      for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
-      const QPixmap picture = window->root->grab();
-      QVERIFY(!picture.isNull());
-      QVERIFY(picture.save(QDir(VK_SCREENSHOT_DIR).filePath(name + ".png")));
-    };
     save("reports");
     auto* scroll = find<QScrollArea>("reportsScroll");
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
@@ -386,6 +387,13 @@ class ReportsTest : public QObject {
     for (int i = 0; i < 11; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     save("reports-date-range");
+  }
+
+  void screenshotInHindi() {
+    services->translator.setLang("hi");
+    fillShop();
+    openReports();
+    save("reports-hi");
   }
 };
 

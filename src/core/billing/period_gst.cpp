@@ -1,6 +1,7 @@
 #include "core/billing/period_gst.h"
 
 #include <string>
+#include <vector>
 
 #include "core/base/wide_sum.h"
 #include "core/billing/bill_calc.h"
@@ -17,8 +18,9 @@ PeriodGst periodGst(Ledger& ledger, DateRange period) {
   const std::string first = ymd(period.first), last = ymd(period.last);
   const int decimals = ledger.currency().decimals;
   WideSum salesTaxable, outputTax, purchasesTaxable, inputTax;
+  const std::vector<const Rec*> bills = ledger.bills();
   // Newest first: the bills after the period come before it, the older ones end the walk.
-  for (const Rec* bill : ledger.bills()) {
+  for (const Rec* bill : bills) {
     const std::string date = bill->s(keys::date);
     if (date > last) continue;
     if (date < first) break;
@@ -34,7 +36,8 @@ PeriodGst periodGst(Ledger& ledger, DateRange period) {
       inputTax += tax;
     }
   }
-  return {salesTaxable.value(), outputTax.value(), purchasesTaxable.value(), inputTax.value()};
+  return {salesTaxable.value(), outputTax.value(), purchasesTaxable.value(), inputTax.value(),
+          !bills.empty()};
 }
 
 }  // namespace vk

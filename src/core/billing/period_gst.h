@@ -15,6 +15,7 @@ struct PeriodGst {
   std::int64_t outputTax = 0;         // CGST + SGST + IGST on them
   std::int64_t purchasesTaxable = 0;  // every other bill
   std::int64_t inputTax = 0;
+  bool bookHasBills = false;  // of any date: without any, there is no GST to show
   // Tax to pay when 0 or more, else credit carried forward.
   std::int64_t net() const;
 };

@@ -421,11 +421,10 @@ void ReportsScreen::refresh() {
   debtorList_->setVisible(debtors_->rowCount() > 0);
   nobodyOwes_->setVisible(debtors_->rowCount() == 0);
 
-  const bool hasBills = !ledger.bills().empty();
-  gstCard_->setVisible(hasBills);
-  gstRegister_->setVisible(hasBills);
-  if (!hasBills) return;
   const PeriodGst gst = periodGst(ledger, period);
+  gstCard_->setVisible(gst.bookHasBills);
+  gstRegister_->setVisible(gst.bookHasBills);
+  if (!gst.bookHasBills) return;
   gstAmounts_[0]->setText(amount(gst.salesTaxable));
   gstAmounts_[1]->setText(amount(gst.outputTax));
   gstAmounts_[2]->setText(amount(gst.purchasesTaxable));
