@@ -113,8 +113,8 @@ class ReportsTest : public QObject {
                                  {"paid", "0"},
                                  {"mode", "cash"}});
   }
-  void openReports() {
-    window = std::make_unique<vk::test::Window>(*services);
+  void openReports(QSize size = {1280, 800}) {
+    window = std::make_unique<vk::test::Window>(*services, size);
     auto* shell = dynamic_cast<vk::ui::HomeShell*>(window->gate()->pageWidget());
     QVERIFY(shell);
     shell->selectTab(int(shell->tabKeys().indexOf("reports")));
@@ -387,6 +387,12 @@ class ReportsTest : public QObject {
     for (int i = 0; i < 11; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     save("reports-date-range");
+  }
+
+  void screenshotOfANarrowWindow() {
+    fillShop();
+    openReports({800, 700});
+    save("reports-narrow");
   }
 
   void screenshotInHindi() {

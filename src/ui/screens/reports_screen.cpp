@@ -88,9 +88,9 @@ std::optional<ReportPeriod> periodOf(const QString& key) {
 
 constexpr const char* kAgeLabels[] = {"0–30", "31–60", "61–90", "91–180", "180+"};
 
-QLabel* amountLabel(const char* objectName, TextStyle style, QWidget* parent) {
+QLabel* amountLabel(const QString& objectName, TextStyle style, QWidget* parent) {
   QLabel* label = styledLabel(QString(), style, parent);
-  label->setObjectName(QString::fromLatin1(objectName));
+  label->setObjectName(objectName);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
@@ -257,8 +257,7 @@ QWidget* ReportsScreen::buildAgeing() {
     label->setMinimumWidth(kAgeLabelWidth);
     ageBars_[i] = new ProgressRow(0, color(i < 2 ? ColorRole::MoneyIn : ColorRole::MoneyOut), rows);
     ageBars_[i]->setObjectName(QStringLiteral("ageBar%1").arg(row));
-    ageAmounts_[i] = amountLabel("", TextStyle::Heading, rows);
-    ageAmounts_[i]->setObjectName(QStringLiteral("ageAmount%1").arg(row));
+    ageAmounts_[i] = amountLabel(QStringLiteral("ageAmount%1").arg(row), TextStyle::Heading, rows);
     grid->addWidget(label, row, 0);
     grid->addWidget(ageBars_[i], row, 1);
     grid->addWidget(ageAmounts_[i], row, 2);
@@ -307,7 +306,7 @@ QWidget* ReportsScreen::buildGst() {
   for (std::size_t i = 0; i < gstAmounts_.size(); ++i) {
     auto* line = new QHBoxLayout;
     line->addWidget(styledLabel(lines[i].caption, TextStyle::Muted, rows), 1);
-    gstAmounts_[i] = amountLabel(lines[i].objectName, TextStyle::Body, rows);
+    gstAmounts_[i] = amountLabel(QString::fromLatin1(lines[i].objectName), TextStyle::Body, rows);
     line->addWidget(gstAmounts_[i]);
     layout->addLayout(line);
   }
@@ -315,7 +314,7 @@ QWidget* ReportsScreen::buildGst() {
   auto* net = new QHBoxLayout;
   netCaption_ = styledLabel(QString(), TextStyle::Heading, rows);
   netCaption_->setObjectName(QStringLiteral("netCaption"));
-  netAmount_ = amountLabel("netAmount", TextStyle::Amount, rows);
+  netAmount_ = amountLabel(QStringLiteral("netAmount"), TextStyle::Amount, rows);
   net->addWidget(netCaption_, 1);
   net->addWidget(netAmount_);
   layout->addLayout(net);
