@@ -9,6 +9,7 @@
 #include "ui/frame/overlay.h"
 #include "ui/screens/home_shell.h"
 #include "ui/screens/parties_screen.h"
+#include "ui/screens/reports_screen.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/empty_state.h"
 #include "ui/widgets/nav_bar.h"
@@ -98,6 +99,10 @@ class ShellTest : public QObject {
     QVERIFY(child<QAbstractButton>(shell(), qPrintable("tab_" + page))->isChecked());
     if (page == "khata") {
       QVERIFY(dynamic_cast<vk::ui::PartiesScreen*>(shell()->currentPage()));
+      return;
+    }
+    if (page == "reports") {
+      QVERIFY(dynamic_cast<vk::ui::ReportsScreen*>(shell()->currentPage()));
       return;
     }
     // A page not built yet says so, under its tab's name.

@@ -1,6 +1,7 @@
 #include "ui/screens/date_picker.h"
 
 #include <QCalendarWidget>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QToolButton>
@@ -26,6 +27,14 @@ QString rgba(const QColor& c) {
       .arg(c.green())
       .arg(c.blue())
       .arg(c.alpha());
+}
+
+void markToday(QCalendarWidget* calendar, const QDate& today) {
+  QTextCharFormat marked;
+  marked.setForeground(color(ColorRole::Accent));
+  marked.setFontWeight(QFont::ExtraBold);
+  marked.setFontUnderline(true);
+  calendar->setDateTextFormat(today, marked);
 }
 
 // The calendar in the window's colours: the stock look is a light one.
@@ -58,11 +67,7 @@ void theme(QCalendarWidget* calendar, const QDate& today) {
   QTextCharFormat sunday;
   sunday.setForeground(color(R::MoneyOut));
   calendar->setWeekdayTextFormat(Qt::Sunday, sunday);
-  QTextCharFormat marked;
-  marked.setForeground(color(R::Accent));
-  marked.setFontWeight(QFont::ExtraBold);
-  marked.setFontUnderline(true);
-  calendar->setDateTextFormat(today, marked);
+  markToday(calendar, today);
   for (auto [name, icon] : {std::pair{"qt_calendar_prevmonth", Icon::ChevronLeft},
                             std::pair{"qt_calendar_nextmonth", Icon::ChevronRight}}) {
     if (auto* arrow = calendar->findChild<QToolButton*>(QString::fromLatin1(name))) {
@@ -82,19 +87,54 @@ Date fromQDate(const QDate& day) {
   return Date{std::int32_t(kEpoch.daysTo(day))};
 }
 
+QString rangeText(const DateRange& range) {
+  const QString form = QStringLiteral("dd-MM-yyyy");
+  return toQDate(range.first).toString(form) + QStringLiteral(" – ") +
+         toQDate(range.last).toString(form);
+}
+
+namespace {
+
+QDate heldInRange(Date day) {
+  return std::clamp(toQDate(day), kFirst, kLast);
+}
+
+// The calendar of both modes, themed, in the dialog's body, showing `shown`.
+QCalendarWidget* addCalendar(Dialog* dialog, const QString& title, const QDate& shown, Date today) {
+  auto* calendar = new QCalendarWidget(dialog->panel());
+  calendar->setObjectName(QStringLiteral("calendar"));
+  calendar->setAccessibleName(title);
+  calendar->setDateRange(kFirst, kLast);
+  calendar->setGridVisible(false);
+  theme(calendar, toQDate(today));
+  calendar->setSelectedDate(shown);
+  calendar->setMinimumHeight(260);
+  dialog->body()->addWidget(calendar);
+  return calendar;
+}
+
+// The range's days on the month in view lit up (only those: a range may span a century), today
+// marked on top.
+void lightRange(QCalendarWidget* calendar, const QDate& first, const QDate& last,
+                const QDate& today) {
+  calendar->setDateTextFormat(QDate(), QTextCharFormat());  // clears every day's format
+  QTextCharFormat lit;
+  lit.setBackground(color(ColorRole::Accent, 0.28));
+  lit.setForeground(color(ColorRole::Text));
+  const QDate month(calendar->yearShown(), calendar->monthShown(), 1);
+  // The grid shows up to six weeks around the month.
+  for (QDate day = month.addDays(-7); day <= month.addDays(42); day = day.addDays(1))
+    if (day >= first && day <= last) calendar->setDateTextFormat(day, lit);
+  markToday(calendar, today);
+}
+
+}  // namespace
+
 Dialog* pickDate(QWidget* from, const DatePickerSpec& spec,
                  std::function<void(std::optional<Date>)> done, std::function<void()> cleared) {
   auto* dialog = new Dialog(spec.title);
   dialog->setObjectName(QStringLiteral("datePicker"));
-  auto* calendar = new QCalendarWidget(dialog->panel());
-  calendar->setObjectName(QStringLiteral("calendar"));
-  calendar->setAccessibleName(spec.title);
-  calendar->setDateRange(kFirst, kLast);
-  calendar->setGridVisible(false);
-  theme(calendar, toQDate(spec.today));
-  calendar->setSelectedDate(std::clamp(toQDate(spec.start), kFirst, kLast));
-  calendar->setMinimumHeight(260);
-  dialog->body()->addWidget(calendar);
+  QCalendarWidget* calendar = addCalendar(dialog, spec.title, heldInRange(spec.start), spec.today);
 
   // How it closed: a day picked, the date taken off, or neither (cancelled).
   struct Outcome {
@@ -130,6 +170,73 @@ Dialog* pickDate(QWidget* from, const DatePickerSpec& spec,
       done(outcome->picked);
     }
   });
+  dialog->open(from);
+  return dialog;
+}
+
+Dialog* pickDateRange(QWidget* from, const DateRangePickerSpec& spec,
+                      std::function<void(std::optional<DateRange>)> done) {
+  auto* dialog = new Dialog(spec.title);
+  dialog->setObjectName(QStringLiteral("dateRangePicker"));
+  auto* chosen = styledLabel(QString(), TextStyle::Heading, dialog->panel());
+  chosen->setObjectName(QStringLiteral("chosenRange"));
+  chosen->setAlignment(Qt::AlignCenter);
+  dialog->body()->addWidget(chosen);
+  auto* hint =
+      styledLabel(tq("Pick the first day, then the last day."), TextStyle::Small, dialog->panel());
+  hint->setAlignment(Qt::AlignCenter);
+  dialog->body()->addWidget(hint);
+
+  // The two ends so far; `anchor` is the first end while the second is awaited.
+  struct Range {
+    QDate first, last;
+    std::optional<QDate> anchor;
+    bool taken = false;
+  };
+  auto range = std::make_shared<Range>(
+      Range{heldInRange(spec.start.first), heldInRange(spec.start.last), std::nullopt});
+  if (range->last < range->first) std::swap(range->first, range->last);
+  QCalendarWidget* calendar = addCalendar(dialog, spec.title, range->first, spec.today);
+  QPushButton* cancel = dialog->addButton(tq("Cancel"), "cancelButton", "flat");
+  QPushButton* ok = dialog->addButton(tq("OK"), "okButton", "primary");
+  dialog->setSubmitButton(ok);
+  dialog->setInitialFocus(calendar);
+
+  const QDate today = toQDate(spec.today);
+  auto show = [calendar, chosen, range, today] {
+    chosen->setText(rangeText({fromQDate(range->first), fromQDate(range->last)}));
+    chosen->setAccessibleName(chosen->text());
+    lightRange(calendar, range->first, range->last, today);
+  };
+  // A day picked by a click or Enter is one end: the first starts a new range, the second
+  // closes it (either may be the earlier) and hands the focus to OK.
+  auto end = [range, show, ok](const QDate& day) {
+    if (!range->anchor) {
+      range->anchor = day;
+      range->first = range->last = day;
+    } else {
+      range->first = std::min(*range->anchor, day);
+      range->last = std::max(*range->anchor, day);
+      range->anchor.reset();
+      ok->setFocus(Qt::OtherFocusReason);
+    }
+    show();
+  };
+  QObject::connect(calendar, &QCalendarWidget::clicked, dialog, end);
+  QObject::connect(calendar, &QCalendarWidget::activated, dialog, end);
+  QObject::connect(calendar, &QCalendarWidget::currentPageChanged, dialog, show);
+  QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, range] {
+    if (dialog->isClosing()) return;
+    range->taken = true;
+    dialog->dismiss();
+  });
+  QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->dismiss(); });
+  dialog->setOnClosed([range, done = std::move(done)] {
+    if (!done) return;
+    if (!range->taken) return done(std::nullopt);
+    done(DateRange{fromQDate(range->first), fromQDate(range->last)});
+  });
+  show();
   dialog->open(from);
   return dialog;
 }

@@ -20,25 +20,18 @@
 #include "ui/screens/book_labels.h"
 #include "ui/screens/book_screen.h"
 #include "ui/screens/book_switcher.h"
-#include "ui/screens/parties_screen.h"
-
 #include "ui/screens/cashbook_screen.h"
 #include "ui/screens/more_screen.h"
+#include "ui/screens/parties_screen.h"
+#include "ui/screens/reports_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/elided_label.h"
-#include "ui/widgets/empty_state.h"
 #include "ui/widgets/nav_bar.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/widgets/row_button.h"
 #include "ui/widgets/sync_button.h"
 
 namespace vk::ui {
-
-QWidget* comingSoonPage(const QString& title, Icon icon, QWidget* parent) {
-  auto* page = new EmptyState(icon, tq("This page is coming soon."), title, parent);
-  page->setObjectName(QStringLiteral("comingSoon"));
-  return page;
-}
 
 HomeShell::HomeShell(Services& services, int tabIndex, QWidget* parent)
     : QWidget(parent), services_(services), tabIndex_(tabIndex) {
@@ -70,9 +63,6 @@ HomeShell::HomeShell(Services& services, int tabIndex, QWidget* parent)
 std::vector<HomeShell::Tab> HomeShell::tabsFor() const {
   const Ledger& ledger = services_.ledger();
   std::vector<Tab> tabs;
-  auto soon = [this](const QString& label, Icon icon) {
-    return [this, label, icon] { return comingSoonPage(label, icon, stack_); };
-  };
   tabs.push_back({QStringLiteral("khata"), tq("Khata"), Icon::Khata,
                   [this] { return new PartiesScreen(services_, stack_); }});
   if (!ledger.isPersonal())
@@ -81,8 +71,9 @@ std::vector<HomeShell::Tab> HomeShell::tabsFor() const {
   tabs.push_back({QStringLiteral("cashbook"), tq("Cashbook"), Icon::Cashbook,
                   [this] { return new CashbookScreen(services_, stack_); }});
   if (ledger.canSeeReports())
-    tabs.push_back({QStringLiteral("reports"), tq("Reports"), Icon::Reports,
-                    soon(tq("Reports"), Icon::Reports)});
+    tabs.push_back({QStringLiteral("reports"), tq("Reports"), Icon::Reports, [this] {
+                      return static_cast<QWidget*>(new ReportsScreen(services_, stack_));
+                    }});
   tabs.push_back({QStringLiteral("more"), tq("More"), Icon::More,
                   [this] { return static_cast<QWidget*>(new MoreScreen(services_, stack_)); }});
   return tabs;

@@ -89,7 +89,4 @@ class HomeShell : public QWidget {
   QStackedWidget* stack_ = nullptr;
 };
 
-// A page that says its screen is on its way: what a tab or a link shows until it is built.
-QWidget* comingSoonPage(const QString& title, Icon icon, QWidget* parent = nullptr);
-
 }  // namespace vk::ui

@@ -1,0 +1,337 @@
+// The Reports tab over the five-year shop, offscreen: opening the tab (this month), choosing
+// "This financial year" (a whole year of the shop's entries and bills), and the tab redrawn for
+// the year after an entry is saved elsewhere. Each figure is the window thread's time from the
+// action to the frame drawn, beside the core's figures for the same period measured alone in the
+// same run (the statuses warm, as the tab finds them). The files the tab makes are measured too:
+// each export's bytes, and the report PDF's layout (both on the window's thread; the PDF is then
+// drawn on a worker). A summary with the target follows the table.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QVBoxLayout>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bench_timing.h"
+#include "core/billing/period_gst.h"
+#include "core/exports/csv_exports.h"
+#include "core/exports/tally_xml.h"
+#include "core/i18n/i18n.h"
+#include "core/khata/party_status.h"
+#include "core/khata/period_figures.h"
+#include "core/khata/report_period.h"
+#include "core/lock/app_lock.h"
+#include "core/ports/scheduler.h"
+#include "core/store/ledger.h"
+#include "documents/report_pdf.h"
+#include "five_year_shop.h"
+#include "ui/frame/services.h"
+#include "ui/screens/reports_screen.h"
+#include "ui/theme/theme.h"
+
+namespace vk::bench {
+namespace {
+
+// The page's size in a 1280 × 800 window: less the rail and the title bar.
+constexpr int kPageWidth = 1176;
+constexpr int kPageHeight = 740;
+
+// --- Figures for the summary ----------------------------------------------------------------
+
+std::map<std::string, double>& figures() {
+  static std::map<std::string, double> instance;
+  return instance;
+}
+
+std::optional<double> figure(const std::string& name) {
+  const auto found = figures().find(name);
+  return found == figures().end() ? std::nullopt : std::optional(found->second);
+}
+
+void report(benchmark::State& state, const std::string& name, const Timing& timing) {
+  state.counters["cpu_ms"] = timing.cpu.value();
+  figures()[name + "_ms"] = timing.wall.value();
+  figures()[name + "_cpu_ms"] = timing.cpu.value();
+}
+
+// The figures the tab shows for a period, from the core alone.
+void reportCore(Ledger& ledger, DateRange period) {
+  benchmark::DoNotOptimize(ledger.totals());
+  benchmark::DoNotOptimize(ledger.ageing());
+  benchmark::DoNotOptimize(khataPeriodFigures(ledger, period));
+  benchmark::DoNotOptimize(topDebtors(ledger, 8));
+  benchmark::DoNotOptimize(periodGst(ledger, period));
+}
+
+// --- The shop and the window -----------------------------------------------------------------
+
+struct Shop {
+  ShopClock clock;
+  ManualScheduler scheduler;
+  Ledger ledger{clock, scheduler, nullptr};  // in memory: nothing is saved
+  AppLock lock{clock, nullptr};
+  Translator translator;
+  ui::Services services{ledger, lock, translator, clock};
+  GeneratedShop generated;
+  QWidget host;  // the window the tab is shown in
+  DateRange year;
+
+  Shop() {
+    ledger.load();
+    generated = generateFiveYearShop(ledger, kLastDay);
+    year = periodRange(ReportPeriod::FinancialYear, ledger.today());
+    // The statuses and the bills' order worked out once, as the Khata and Bills tabs leave them.
+    reportCore(ledger, year);
+    ui::setReducedMotion(true);
+    host.setLayout(new QVBoxLayout);
+    host.layout()->setContentsMargins(0, 0, 0, 0);
+    host.resize(kPageWidth, kPageHeight);
+    host.show();
+    QApplication::processEvents();
+  }
+
+  // The tab drawn whole: what the user waits for.
+  void paint() {
+    QCoreApplication::sendPostedEvents();
+    const QPixmap picture = host.grab();
+    benchmark::DoNotOptimize(picture.cacheKey());
+  }
+  ui::ReportsScreen* openTab() {
+    auto* screen = new ui::ReportsScreen(services);
+    host.layout()->addWidget(screen);
+    paint();
+    return screen;
+  }
+  void closeTab(ui::ReportsScreen* screen) {
+    delete screen;
+    QApplication::processEvents();
+  }
+};
+
+// Made on first use; ends before the application object does.
+std::unique_ptr<Shop>& shopSlot() {
+  static std::unique_ptr<Shop> instance;
+  return instance;
+}
+
+Shop& shop() {
+  std::unique_ptr<Shop>& instance = shopSlot();
+  if (!instance) instance = std::make_unique<Shop>();
+  return *instance;
+}
+
+// Times the work between set-up and clean-up that are not counted.
+template <typename Setup, typename Work, typename Cleanup>
+void timed(benchmark::State& state, const std::string& name, Setup setup, Work work,
+           Cleanup cleanup) {
+  Timing timing;
+  for (auto _ : state) {
+    setup();
+    const Stopwatch watch;
+    work();
+    state.SetIterationTime(timing.add(watch));
+    cleanup();
+  }
+  report(state, name, timing);
+}
+
+void nothing() {}
+
+void addEntry(Ledger& ledger) {
+  const Rec* party = ledger.parties().front();
+  ledger.addEntry(12'500, "Rice", party->uid, "gave", {.date = kLastDay});
+}
+
+// --- The core's part -------------------------------------------------------------------------
+
+void BM_CoreFigures(benchmark::State& state) {
+  Shop& s = shop();
+  const bool year = state.range(0) != 0;
+  const DateRange period = year ? s.year : periodRange(ReportPeriod::Month, s.ledger.today());
+  timed(
+      state, year ? "core_year" : "core_month", nothing, [&] { reportCore(s.ledger, period); },
+      nothing);
+  state.SetLabel(year ? "financial year" : "this month");
+}
+BENCHMARK(BM_CoreFigures)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Each of the figures alone, for the year.
+void BM_CorePiece(benchmark::State& state) {
+  Shop& s = shop();
+  const char* names[] = {"totals", "ageing", "flows", "debtors", "bills", "gst", "cash_entries"};
+  const int piece = int(state.range(0));
+  timed(
+      state, std::string("piece_") + names[piece], nothing,
+      [&] {
+        switch (piece) {
+          case 0:
+            benchmark::DoNotOptimize(s.ledger.totals());
+            break;
+          case 1:
+            benchmark::DoNotOptimize(s.ledger.ageing());
+            break;
+          case 2:
+            benchmark::DoNotOptimize(khataPeriodFigures(s.ledger, s.year));
+            break;
+          case 3:
+            benchmark::DoNotOptimize(topDebtors(s.ledger, 8));
+            break;
+          case 4:
+            benchmark::DoNotOptimize(s.ledger.bills().empty());
+            break;
+          case 5:
+            benchmark::DoNotOptimize(periodGst(s.ledger, s.year));
+            break;
+          default:
+            benchmark::DoNotOptimize(s.ledger.cashEntries());
+        }
+      },
+      nothing);
+  state.SetLabel(names[piece]);
+}
+BENCHMARK(BM_CorePiece)->DenseRange(0, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// After an entry is saved: one party's status is worked out again, then the figures.
+void BM_CoreFiguresAfterAnEntry(benchmark::State& state) {
+  Shop& s = shop();
+  timed(
+      state, "core_after_entry", [&] { addEntry(s.ledger); }, [&] { reportCore(s.ledger, s.year); },
+      nothing);
+}
+BENCHMARK(BM_CoreFiguresAfterAnEntry)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- The tab -----------------------------------------------------------------------------------
+
+void BM_OpenTab(benchmark::State& state) {
+  Shop& s = shop();
+  ui::ReportsScreen* screen = nullptr;
+  timed(
+      state, "open_tab", nothing, [&] { screen = s.openTab(); }, [&] { s.closeTab(screen); });
+}
+BENCHMARK(BM_OpenTab)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ChooseFinancialYear(benchmark::State& state) {
+  Shop& s = shop();
+  ui::ReportsScreen* screen = s.openTab();
+  timed(
+      state, "choose_year", [&] { screen->choosePeriod(ReportPeriod::Month); },
+      [&] {
+        screen->choosePeriod(ReportPeriod::FinancialYear);
+        s.paint();
+      },
+      nothing);
+  s.closeTab(screen);
+}
+BENCHMARK(BM_ChooseFinancialYear)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_YearRedrawnAfterAnEntry(benchmark::State& state) {
+  Shop& s = shop();
+  ui::ReportsScreen* screen = s.openTab();
+  screen->choosePeriod(ReportPeriod::FinancialYear);
+  timed(
+      state, "after_entry", nothing,
+      [&] {
+        addEntry(s.ledger);  // the tab redraws from the store's notice
+        s.paint();
+      },
+      nothing);
+  s.closeTab(screen);
+}
+BENCHMARK(BM_YearRedrawnAfterAnEntry)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- The files' work on the window's thread --------------------------------------------------
+
+void BM_FileBytes(benchmark::State& state) {
+  Shop& s = shop();
+  const char* names[] = {"balances", "entries", "tally", "gst_register", "report_layout"};
+  const int file = int(state.range(0));
+  timed(
+      state, std::string("file_") + names[file], nothing,
+      [&] {
+        switch (file) {
+          case 0:
+            benchmark::DoNotOptimize(balancesCsv(s.ledger));
+            break;
+          case 1:
+            benchmark::DoNotOptimize(entriesCsv(s.ledger));
+            break;
+          case 2:
+            benchmark::DoNotOptimize(tallyXml(s.ledger));
+            break;
+          case 3:
+            benchmark::DoNotOptimize(gstRegisterCsv(s.ledger, ymd(s.year.first), ymd(s.year.last)));
+            break;
+          default:
+            benchmark::DoNotOptimize(
+                reportDocument(s.ledger, s.year.first, s.year.last, pdfLabels()));
+        }
+      },
+      nothing);
+  state.SetLabel(names[file]);
+}
+BENCHMARK(BM_FileBytes)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// --- Summary ------------------------------------------------------------------------------------
+
+std::string timedText(const std::string& name) {
+  const auto wall = figure(name + "_ms");
+  const auto cpu = figure(name + "_cpu_ms");
+  if (!wall || !cpu) return "-";
+  return format("%.1f ms", *wall) + format(" (%.1f ms)", *cpu);
+}
+
+void row(const char* what, const std::string& name, const std::string& core, const char* target) {
+  std::printf("%-40s %-24s %-9s %s\n", what, timedText(name).c_str(), target,
+              core.empty() ? "" : timedText(core).c_str());
+}
+
+void printSummary() {
+  if (!shopSlot()) return;
+  const Shop& s = shop();
+  std::printf(
+      "\nFive-year shop: %d parties, %d entries and %d bill entries, %d bills; the "
+      "financial year %s to %s; window 1280 x 800, offscreen.\n",
+      s.generated.parties, s.generated.entries, s.generated.billEntries, s.generated.bills,
+      ymd(s.year.first).c_str(), ymd(s.year.last).c_str());
+  std::printf("Window-thread time: wall clock, CPU in brackets.\n\n");
+  std::printf("%-40s %-24s %-9s %s\n", "Action", "This run", "Target", "The core's figures");
+  row("Open the tab (this month)", "open_tab", "core_month", "< 200 ms");
+  row("Choose \"This financial year\"", "choose_year", "core_year", "< 200 ms");
+  row("Year redrawn after an entry is saved", "after_entry", "core_after_entry", "< 200 ms");
+  row("Balances CSV bytes", "file_balances", "", "");
+  row("Entries CSV bytes", "file_entries", "", "");
+  row("Tally XML bytes", "file_tally", "", "");
+  row("GST register bytes (the year)", "file_gst_register", "", "");
+  row("Report PDF laid out (the year)", "file_report_layout", "", "");
+  std::fflush(stdout);
+}
+
+}  // namespace
+}  // namespace vk::bench
+
+// The offscreen platform's note that it cannot resize a window would fill the table.
+void quietOffscreen(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (message.contains(QLatin1String("propagateSizeHints"))) return;
+  std::fprintf(stderr, "%s\n", qPrintable(message));
+  if (type == QtFatalMsg) std::abort();
+}
+
+int main(int argc, char** argv) {
+  ::setenv("TZ", "Asia/Kolkata", 1);
+  ::tzset();
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  qInstallMessageHandler(quietOffscreen);
+  QApplication app(argc, argv);
+  vk::ui::applyTheme(app);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  vk::bench::printSummary();
+  vk::bench::shopSlot().reset();
+  return 0;
+}
