@@ -15,8 +15,8 @@
 #include "ui/screens/item_sheet.h"
 #include "ui/screens/stock_list.h"
 #include "ui/screens/stock_list_model.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/empty_state.h"
-#include "ui/widgets/filter_chip.h"
 #include "ui/widgets/gst_rate_box.h"
 #include "ui/widgets/list_view.h"
 #include "ui/widgets/stat_card.h"
@@ -264,7 +264,7 @@ class StockTest : public QObject {
     QCOMPARE(model->index(0, 0).data(StockListModel::LowRole).toBool(), isLow);
     QCOMPARE(rowText(model, 0, Qt::AccessibleTextRole).contains("Low stock"), isLow);
 
-    auto* chip = child<vk::ui::FilterChip>(screen, "lowStockChip");
+    auto* chip = child<vk::ui::GroupChip>(screen, "lowStockChip");
     QTest::mouseClick(chip, Qt::LeftButton);
     const QStringList filtered =
         isLow ? QStringList{"Maggi", "Tea 250 g"} : QStringList{"Tea 250 g"};
