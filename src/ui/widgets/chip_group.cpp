@@ -162,7 +162,8 @@ ChipGroup::ChipGroup(GroupChip::Look look, QWidget* parent, Flow flow)
     if (look != GroupChip::Look::Segment) row->addStretch();
     layout_ = row;
   }
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  // Wrapping chips take the height their width leaves them; a row keeps its own.
+  if (flow == Flow::Row) setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   connect(this, &QObject::objectNameChanged, this, [this] { nameChips(); });
 }
 
