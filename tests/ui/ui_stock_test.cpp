@@ -17,6 +17,7 @@
 #include "ui/screens/stock_list_model.h"
 #include "ui/widgets/chip_group.h"
 #include "ui/widgets/empty_state.h"
+#include "ui/widgets/form_field.h"
 #include "ui/widgets/gst_rate_box.h"
 #include "ui/widgets/list_view.h"
 #include "ui/widgets/stat_card.h"
@@ -390,16 +391,16 @@ class StockTest : public QObject {
     QCOMPARE(overlay("itemForm")->accessibleName(), QString("Add item"));
     formField("barcodeField")->setText(" 89010001");
     saveForm();
-    auto* nameError = formField<QLabel>("itemNameError");
+    auto* nameError = formField<vk::ui::ErrorLine>("itemNameError");
     QVERIFY(nameError->isVisible());
-    QCOMPARE(nameError->text(), QString("Enter a name"));
+    QCOMPARE(nameError->error(), QString("Enter a name"));
     QCOMPARE(QApplication::focusWidget(), formField("itemNameField"));
 
     formField("itemNameField")->setText("Sona Masoori");
     saveForm();
     QVERIFY(!nameError->isVisible());
-    auto* barcodeError = formField<QLabel>("barcodeError");
-    QCOMPARE(barcodeError->text(), QString("Another item already has this barcode: Basmati Rice"));
+    auto* barcodeError = formField<vk::ui::ErrorLine>("barcodeError");
+    QCOMPARE(barcodeError->error(), QString("Another item already has this barcode: Basmati Rice"));
     QCOMPARE(ledger().items().size(), std::size_t(1));
 
     // The item itself may keep its barcode.
