@@ -1,11 +1,11 @@
 // Pictures of the bill screens at 1280×800, written to <build>/screenshots for people to look at:
 // the bills list, a sale with IGST, a credit note, the editor with lines, the line sheet and the
 // party picker.
-#include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
 
 #include "bills_fixture.h"
+#include "screenshot.h"
 #include "ui/frame/overlay.h"
 #include "ui/screens/bill_editor.h"
 #include "ui/screens/bill_editor_page.h"
@@ -20,15 +20,6 @@ class BillsScreenshotTest : public QObject {
   std::unique_ptr<vk::test::Services> services;
   std::unique_ptr<vk::test::Window> window;
   Shop shop;
-
-  static void save(QWidget* widget, const QString& name) {
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    const QString path = QDir(VK_SCREENSHOT_DIR).filePath(name + ".png");
-    QCoreApplication::processEvents();
-    const QPixmap picture = widget->grab();
-    QVERIFY(!picture.isNull());
-    QVERIFY2(picture.save(path), qPrintable(path));
-  }
 
   void open(const char* lang = "en") {
     services->translator.setLang(lang);
@@ -68,7 +59,7 @@ class BillsScreenshotTest : public QObject {
     QFETCH(QString, lang);
     open(qPrintable(lang));
     showBillsTab();
-    save(window->root.get(), QTest::currentDataTag());
+    vk::test::screenshot(window->root.get(), QTest::currentDataTag());
   }
 
   void billView_data() {
@@ -81,7 +72,7 @@ class BillsScreenshotTest : public QObject {
     QFETCH(QString, no);
     open();
     vk::ui::showBillView(window->frame, services->ui, uidOf(no.toStdString()));
-    save(window->root.get(), QTest::currentDataTag());
+    vk::test::screenshot(window->root.get(), QTest::currentDataTag());
   }
 
   void editorWithLines() {
@@ -89,13 +80,13 @@ class BillsScreenshotTest : public QObject {
     vk::ui::BillEditorRequest request;
     request.editUid = uidOf("INV-0002");
     vk::ui::showBillEditor(window->frame, services->ui, request);
-    save(window->root.get(), "bill-editor");
+    vk::test::screenshot(window->root.get(), "bill-editor");
   }
 
   void newBillEditor() {
     open();
     vk::ui::showBillEditor(window->frame, services->ui, {});
-    save(window->root.get(), "bill-editor-new");
+    vk::test::screenshot(window->root.get(), "bill-editor-new");
   }
 
   void lineSheet() {
@@ -106,14 +97,14 @@ class BillsScreenshotTest : public QObject {
     editor()->openLineSheet();
     auto* item = vk::test::child<QLineEdit>(window->frame->topOverlay(), "itemField");
     QTest::keyClicks(item, "ri");
-    save(window->root.get(), "line-sheet");
+    vk::test::screenshot(window->root.get(), "line-sheet");
   }
 
   void partyPicker() {
     open();
     vk::ui::showBillEditor(window->frame, services->ui, {});
     editor()->openPartyPicker();
-    save(window->root.get(), "party-picker");
+    vk::test::screenshot(window->root.get(), "party-picker");
   }
 };
 

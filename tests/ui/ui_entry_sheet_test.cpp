@@ -12,7 +12,7 @@
 #include "ui/screens/entry_sheet.h"
 #include "ui/screens/home_shell.h"
 #include "ui/widgets/balance_label.h"
-#include "ui/widgets/choice_chips.h"
+#include "ui/widgets/chip_group.h"
 
 using vk::test::child;
 using vk::test::day;

@@ -1,15 +1,15 @@
 // Pictures of the entry sheet, the party form, the cashbook and the business profile, written
 // to <build>/screenshots for people to look at.
 #include <QCalendarWidget>
-#include <QDir>
 #include <QPixmap>
 
 #include "forms_fixture.h"
+#include "screenshot.h"
 #include "ui/screens/book_screen.h"
 #include "ui/screens/entry_sheet.h"
 #include "ui/screens/home_shell.h"
 #include "ui/screens/party_form.h"
-#include "ui/widgets/choice_chips.h"
+#include "ui/widgets/chip_group.h"
 
 using vk::test::child;
 
@@ -19,16 +19,6 @@ class FormsScreenshotTest : public QObject {
   std::unique_ptr<vk::test::Services> services;
   std::unique_ptr<vk::test::Window> window;
   vk::test::Shop shop;
-
-  static void save(QWidget* widget, const QString& name) {
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    const QString path = QDir(VK_SCREENSHOT_DIR).filePath(name + ".png");
-    // Layouts settle in a few rounds: the content, then the sheet around it.
-    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
-    const QPixmap picture = widget->grab();
-    QVERIFY(!picture.isNull());
-    QVERIFY2(picture.save(path), qPrintable(path));
-  }
 
   void openShop(const char* lang = "en", QSize size = {1280, 800}) {
     services->translator.setLang(lang);
@@ -57,7 +47,7 @@ class FormsScreenshotTest : public QObject {
     type("amountField", "120+45*2");
     type("noteField", "Rice 5 kg, dal 2 kg");
     child<QAbstractButton>(top(), "modeChips_upi")->click();
-    save(window->root.get(), "entry-sheet");
+    vk::test::screenshot(window->root.get(), "entry-sheet");
   }
 
   void entrySheetAboveTheLimit() {
@@ -65,7 +55,7 @@ class FormsScreenshotTest : public QObject {
     vk::ui::showEntrySheet(window->frame, services->ui, {"gave", std::nullopt, shop.asha});
     type("amountField", "1,250");
     child<QAbstractButton>(top(), "repeatSwitch")->click();
-    save(window->root.get(), "entry-sheet-limit");
+    vk::test::screenshot(window->root.get(), "entry-sheet-limit");
   }
 
   void entrySheetCash() {
@@ -75,14 +65,14 @@ class FormsScreenshotTest : public QObject {
     type("noteField", "Auto to the market");
     child<QAbstractButton>(top(), "modeChips_cash")->click();
     child<QAbstractButton>(top(), "categoryChips_Transport")->click();
-    save(window->root.get(), "entry-sheet-cash");
+    vk::test::screenshot(window->root.get(), "entry-sheet-cash");
   }
 
   void datePicker() {
     openShop();
     vk::ui::showEntrySheet(window->frame, services->ui, {"gave", std::nullopt, shop.asha});
     child<QAbstractButton>(top(), "dueButton")->click();
-    save(window->root.get(), "date-picker");
+    vk::test::screenshot(window->root.get(), "date-picker");
   }
 
   void partyForm() {
@@ -97,10 +87,10 @@ class FormsScreenshotTest : public QObject {
     type("cityField", "Hubli");
     type("pinField", "580020");
     type("gstinField", "29AAGCK4321M1Z");
-    save(window->root.get(), "party-form");
+    vk::test::screenshot(window->root.get(), "party-form");
     type("gstinField", "5");
     child<QAbstractButton>(top(), "saveButton")->click();
-    save(window->root.get(), "party-form-error");
+    vk::test::screenshot(window->root.get(), "party-form-error");
   }
 
   void cashbook_data() {
@@ -115,7 +105,7 @@ class FormsScreenshotTest : public QObject {
     QFETCH(QSize, size);
     openShop(qPrintable(lang), size);
     shell()->selectTab(2);
-    save(window->root.get(), QTest::currentDataTag());
+    vk::test::screenshot(window->root.get(), QTest::currentDataTag());
   }
 
   void cashbookEmptyDay() {
@@ -123,7 +113,7 @@ class FormsScreenshotTest : public QObject {
     shell()->selectTab(2);
     child<QAbstractButton>(shell(), "previousDay")->click();
     child<QAbstractButton>(shell(), "previousDay")->click();
-    save(window->root.get(), "cashbook-empty-day");
+    vk::test::screenshot(window->root.get(), "cashbook-empty-day");
   }
 
   void bookScreen() {
@@ -138,15 +128,15 @@ class FormsScreenshotTest : public QObject {
                                                 {"gstin", "29AAGCS1234K1Z"},
                                                 {"upi", "sharma@okaxis"}}}});
     vk::ui::showBookScreen(window->frame, services->ui, shop.book);
-    save(window->root.get(), "book-screen");
+    vk::test::screenshot(window->root.get(), "book-screen");
     child<QAbstractButton>(window->frame->topPage(), "saveButton")->click();
-    save(window->root.get(), "book-screen-error");
+    vk::test::screenshot(window->root.get(), "book-screen-error");
   }
 
   void newBook() {
     openShop();
     shell()->openNewBook();
-    save(window->root.get(), "book-screen-new");
+    vk::test::screenshot(window->root.get(), "book-screen-new");
   }
 };
 

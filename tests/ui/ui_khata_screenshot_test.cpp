@@ -1,10 +1,10 @@
 // Pictures of the khata screens over a small, lived-in shop, written to <build>/screenshots for
 // people to look at: the parties list (wide, narrow with the bottom bar, in Hindi), a party's
 // page, the reminder sheet, the payment QR and "Collect dues".
-#include <QDir>
 #include <QPixmap>
 
 #include "khata_fixture.h"
+#include "screenshot.h"
 #include "ui/frame/frame.h"
 #include "ui/screens/home_shell.h"
 #include "ui/screens/parties_screen.h"
@@ -25,16 +25,6 @@ class KhataScreenshotTest : public QObject {
   std::unique_ptr<vk::test::Services> services;
   std::unique_ptr<vk::test::Window> window;
   std::string ravi;
-
-  static void save(QWidget* widget, const QString& name) {
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    const QString path = QDir(VK_SCREENSHOT_DIR).filePath(name + ".png");
-    QTest::qWait(20);
-    QCoreApplication::processEvents();
-    const QPixmap picture = widget->grab();
-    QVERIFY(!picture.isNull());
-    QVERIFY2(picture.save(path), qPrintable(path));
-  }
 
   // A general store three weeks into March: regulars on credit, a supplier, a few settled.
   void openShop(QSize size = {1280, 800}, const char* lang = "en") {
@@ -117,13 +107,13 @@ class KhataScreenshotTest : public QObject {
     QFETCH(QString, lang);
     QFETCH(QSize, size);
     openShop(size, qPrintable(lang));
-    save(window->root.get(), QTest::currentDataTag());
+    vk::test::screenshot(window->root.get(), QTest::currentDataTag());
   }
 
   void partiesEmpty() {
     vk::test::openBook(*services);
     window = std::make_unique<vk::test::Window>(*services);
-    save(window->root.get(), "parties-empty");
+    vk::test::screenshot(window->root.get(), "parties-empty");
   }
 
   void partyPage_data() {
@@ -138,7 +128,7 @@ class KhataScreenshotTest : public QObject {
     auto* page = dynamic_cast<vk::ui::PartyScreen*>(window->frame->topPage());
     QVERIFY(page);
     vk::test::child<vk::ui::RowButton>(page, "businessToggle")->click();
-    save(window->root.get(), QTest::currentDataTag());
+    vk::test::screenshot(window->root.get(), QTest::currentDataTag());
   }
 
   void partyPageScrolled() {
@@ -147,27 +137,27 @@ class KhataScreenshotTest : public QObject {
     auto* page = dynamic_cast<vk::ui::PartyScreen*>(window->frame->topPage());
     QTest::qWait(20);
     page->entryList()->scrollToBottom();
-    save(window->root.get(), "party-entries");
+    vk::test::screenshot(window->root.get(), "party-entries");
   }
 
   void remindSheet() {
     openShop();
     vk::ui::showPartyScreen(window->frame, services->ui, ravi);
     vk::ui::showRemindSheet(window->frame, services->ui, ravi);
-    save(window->root.get(), "remind-sheet");
+    vk::test::screenshot(window->root.get(), "remind-sheet");
   }
 
   void paymentQr() {
     openShop();
     vk::ui::showPartyScreen(window->frame, services->ui, ravi);
     vk::ui::showPaymentQr(window->frame, services->ui, ravi);
-    save(window->root.get(), "payment-qr");
+    vk::test::screenshot(window->root.get(), "payment-qr");
   }
 
   void reminders() {
     openShop();
     vk::ui::showRemindersScreen(window->frame, services->ui);
-    save(window->root.get(), "reminders");
+    vk::test::screenshot(window->root.get(), "reminders");
   }
 };
 

@@ -12,7 +12,7 @@
 #include "ui/screens/home_shell.h"
 #include "ui/screens/parties_screen.h"
 #include "ui/screens/party_screen.h"
-#include "ui/widgets/chip.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/empty_state.h"
 #include "ui/widgets/list_view.h"
 #include "ui/widgets/totals_bar.h"
@@ -98,7 +98,7 @@ class PartiesTest : public QObject {
     QFETCH(QString, chip);
     QFETCH(QStringList, shown);
     openShop();
-    auto* button = child<vk::ui::Chip>(screen(), qPrintable(chip));
+    auto* button = child<vk::ui::GroupChip>(screen(), qPrintable(chip));
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(names(), shown);
     QVERIFY(button->isChecked());
@@ -153,7 +153,7 @@ class PartiesTest : public QObject {
 
   void searchAndFilterTogether() {
     openShop();
-    QTest::mouseClick(child<vk::ui::Chip>(screen(), "filter_overdue"), Qt::LeftButton);
+    QTest::mouseClick(child<vk::ui::GroupChip>(screen(), "filter_overdue"), Qt::LeftButton);
     QTest::keyClicks(screen()->searchField(), "a");
     QCOMPARE(names(), (QStringList{"Ravi Kumar", "Asha Traders"}));
     QTest::keyClicks(screen()->searchField(), "sha");
@@ -205,7 +205,7 @@ class PartiesTest : public QObject {
                                "b1"));
     party(*services, "Asha Traders");
     window = std::make_unique<vk::test::Window>(*services);
-    QTest::mouseClick(child<vk::ui::Chip>(screen(), "filter_customer"), Qt::LeftButton);
+    QTest::mouseClick(child<vk::ui::GroupChip>(screen(), "filter_customer"), Qt::LeftButton);
     services->ledger.selectBook("b2");
     party(*services, "Uncle Mohan", "", "personal");
     QCOMPARE(names(), QStringList{"Uncle Mohan"});
@@ -227,7 +227,7 @@ class PartiesTest : public QObject {
 
   void theListRedrawsWhenTheStoreChanges() {
     openShop();
-    QTest::mouseClick(child<vk::ui::Chip>(screen(), "filter_due"), Qt::LeftButton);
+    QTest::mouseClick(child<vk::ui::GroupChip>(screen(), "filter_due"), Qt::LeftButton);
     const auto uid = services->ledger.parties().back()->uid;  // Deepa
     entry(*services, uid, "gave", 50000, day(2024, 3, 20));
     QVERIFY(names().contains("Deepa"));
@@ -255,11 +255,11 @@ class PartiesTest : public QObject {
   void personalBookOffersPeopleNotCustomers() {
     vk::test::openBook(*services, "personal");
     window = std::make_unique<vk::test::Window>(*services);
-    QVERIFY(child<vk::ui::Chip>(screen(), "filter_all")->isVisible());
-    QVERIFY(child<vk::ui::Chip>(screen(), "filter_due")->isVisible());
-    QVERIFY(child<vk::ui::Chip>(screen(), "filter_overdue")->isVisible());
-    QVERIFY(!child<vk::ui::Chip>(screen(), "filter_customer")->isVisible());
-    QVERIFY(!child<vk::ui::Chip>(screen(), "filter_supplier")->isVisible());
+    QVERIFY(child<vk::ui::GroupChip>(screen(), "filter_all")->isVisible());
+    QVERIFY(child<vk::ui::GroupChip>(screen(), "filter_due")->isVisible());
+    QVERIFY(child<vk::ui::GroupChip>(screen(), "filter_overdue")->isVisible());
+    QVERIFY(!child<vk::ui::GroupChip>(screen(), "filter_customer")->isVisible());
+    QVERIFY(!child<vk::ui::GroupChip>(screen(), "filter_supplier")->isVisible());
     QCOMPARE(screen()->addButton()->text(), QString("Add person"));
     QVERIFY(screen()->addButton()->isVisible());
   }
@@ -267,7 +267,7 @@ class PartiesTest : public QObject {
   void addButtonFollowsTheFilter() {
     openShop();
     QCOMPARE(screen()->addButton()->text(), QString("Add customer"));
-    QTest::mouseClick(child<vk::ui::Chip>(screen(), "filter_supplier"), Qt::LeftButton);
+    QTest::mouseClick(child<vk::ui::GroupChip>(screen(), "filter_supplier"), Qt::LeftButton);
     QCOMPARE(screen()->addButton()->text(), QString("Add supplier"));
     QCOMPARE(screen()->addButton()->toolTip(), QString("Add supplier (Ctrl+N)"));
     // The form opens over the page.
@@ -313,10 +313,10 @@ class PartiesTest : public QObject {
 
   void arrowsWalkTheChips() {
     openShop();
-    auto* all = child<vk::ui::Chip>(screen(), "filter_all");
+    auto* all = child<vk::ui::GroupChip>(screen(), "filter_all");
     all->setFocus(Qt::TabFocusReason);
     QTest::keyClick(all, Qt::Key_Right);
-    QVERIFY(child<vk::ui::Chip>(screen(), "filter_customer")->hasFocus());
+    QVERIFY(child<vk::ui::GroupChip>(screen(), "filter_customer")->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(screen()->model()->query().filter, vk::ui::PartyFilter::Customer);
   }

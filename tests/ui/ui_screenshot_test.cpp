@@ -1,5 +1,4 @@
 // Pictures of the frame's screens, written to <build>/screenshots for people to look at.
-#include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -8,6 +7,7 @@
 
 #include "core/money/currency.h"
 #include "fixture.h"
+#include "screenshot.h"
 #include "ui/frame/overlay.h"
 #include "ui/screens/home_shell.h"
 #include "ui/screens/lock_screen.h"
@@ -29,15 +29,6 @@ class ScreenshotTest : public QObject {
 
   std::unique_ptr<vk::test::Services> services;
   std::unique_ptr<vk::test::Window> window;
-
-  static void save(QWidget* widget, const QString& name) {
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    const QString path = QDir(VK_SCREENSHOT_DIR).filePath(name + ".png");
-    QCoreApplication::processEvents();
-    const QPixmap picture = widget->grab();
-    QVERIFY(!picture.isNull());
-    QVERIFY2(picture.save(path), qPrintable(path));
-  }
 
   void openShop(QSize size = {1280, 800}, const char* lang = "en") {
     services->translator.setLang(lang);
@@ -74,12 +65,12 @@ class ScreenshotTest : public QObject {
     services->translator.setLang(lang.toStdString());
     services->ledger.adopt({});
     window = std::make_unique<vk::test::Window>(*services, size);
-    save(window->root.get(), QTest::currentDataTag());
+    vk::test::screenshot(window->root.get(), QTest::currentDataTag());
   }
 
   void loading() {
     window = std::make_unique<vk::test::Window>(*services, QSize(800, 500));
-    save(window->root.get(), "loading");
+    vk::test::screenshot(window->root.get(), "loading");
   }
 
   void homeShell_data() {
@@ -94,13 +85,13 @@ class ScreenshotTest : public QObject {
     QFETCH(QSize, size);
     openShop(size, qPrintable(lang));
     vk::ui::showUndoNotice(shell(), QString::fromStdString(vk::t("Entry deleted")), [] {});
-    save(window->root.get(), QTest::currentDataTag());
+    vk::test::screenshot(window->root.get(), QTest::currentDataTag());
   }
 
   void bookSwitcher() {
     openShop();
     shell()->openBookSwitcher();
-    save(window->root.get(), "book-switcher");
+    vk::test::screenshot(window->root.get(), "book-switcher");
   }
 
   void lockScreen() {
@@ -109,16 +100,16 @@ class ScreenshotTest : public QObject {
     services->lock.load();
     auto* pad = window->root->lockScreen()->pad();
     QTest::keyClicks(pad, "98");
-    save(window->root.get(), "lock-screen");
+    vk::test::screenshot(window->root.get(), "lock-screen");
     QTest::keyClicks(pad, "76");
     QTRY_COMPARE(pad->message(), QString("Wrong PIN"));
-    save(window->root.get(), "lock-screen-wrong");
+    vk::test::screenshot(window->root.get(), "lock-screen-wrong");
   }
 
   void pinDialog() {
     openShop();
     vk::ui::showPinSetup(window->frame, services->lock, {});
-    save(window->root.get(), "pin-dialog");
+    vk::test::screenshot(window->root.get(), "pin-dialog");
   }
 
   void confirmDialog() {
@@ -126,7 +117,7 @@ class ScreenshotTest : public QObject {
     vk::ui::confirm(window->frame,
                     {"Delete this entry?", "You can undo it for a few seconds after.", "Delete"},
                     {});
-    save(window->root.get(), "confirm-dialog");
+    vk::test::screenshot(window->root.get(), "confirm-dialog");
   }
 
   // Every shared component on one page, as the later screens will use them.
@@ -185,7 +176,7 @@ class ScreenshotTest : public QObject {
     layout->addStretch();
     page->show();
     QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-    save(page.get(), "components");
+    vk::test::screenshot(page.get(), "components");
   }
 };
 

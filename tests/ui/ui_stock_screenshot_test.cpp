@@ -2,11 +2,11 @@
 // shop's book, written to <build>/screenshots for people to look at. The list sits in the home
 // shell's page area under the Bills tab, where the bills area will hold it.
 #include <QAbstractButton>
-#include <QDir>
 #include <QLineEdit>
 #include <QStackedWidget>
 
 #include "fixture.h"
+#include "screenshot.h"
 #include "ui/frame/notice.h"
 #include "ui/frame/overlay.h"
 #include "ui/screens/home_shell.h"
@@ -58,15 +58,6 @@ class StockScreenshotTest : public QObject {
   vk::ui::StockScreen* screen = nullptr;
   std::string atta;
   std::string cola;
-
-  static void save(QWidget* widget, const QString& name) {
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    const QString path = QDir(VK_SCREENSHOT_DIR).filePath(name + ".png");
-    // Twice: a sheet whose content changed sizes itself one round after its content.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-    QVERIFY2(widget->grab().save(path), qPrintable(path));
-  }
 
   vk::Value line(const std::string& item, const char* name, const char* qty, const char* rate) {
     return Object{{"item", item}, {"name", name}, {"qty", qty},   {"unit", "pcs"},
@@ -138,7 +129,7 @@ class StockScreenshotTest : public QObject {
   void stockList() {
     QFETCH(QString, lang);
     openShop(qPrintable(lang));
-    save(window->root.get(), QTest::currentDataTag());
+    vk::test::screenshot(window->root.get(), QTest::currentDataTag());
   }
 
   void lowStockAndAnUnknownScan() {
@@ -146,23 +137,23 @@ class StockScreenshotTest : public QObject {
     child<QAbstractButton>(screen, "lowStockChip")->click();
     screen->searchField()->setFocus();
     screen->openBarcode("8901058000290");
-    save(window->root.get(), "stock-list-low-unknown-scan");
+    vk::test::screenshot(window->root.get(), "stock-list-low-unknown-scan");
   }
 
   void itemSheet() {
     openShop();
     vk::ui::showItemSheet(screen, services->ui, atta);
-    save(window->root.get(), "item-sheet");
+    vk::test::screenshot(window->root.get(), "item-sheet");
     vk::ui::showStockDialog(window->frame->topOverlay(), services->ui, atta,
                             vk::ui::StockDirection::Out);
     QTest::keyClicks(QApplication::focusWidget(), "2");
-    save(window->root.get(), "stock-out-dialog");
+    vk::test::screenshot(window->root.get(), "stock-out-dialog");
   }
 
   void itemForm() {
     openShop();
     vk::ui::showItemForm(screen, services->ui, {cola, {}, {}});
-    save(window->root.get(), "item-form-edit");
+    vk::test::screenshot(window->root.get(), "item-form-edit");
   }
 
   void newItemForm() {
@@ -173,7 +164,7 @@ class StockScreenshotTest : public QObject {
     child<QLineEdit>(window->frame->topOverlay(), "barcodeField")->setText("8901725181222");
     QTest::mouseClick(child<QAbstractButton>(window->frame->topOverlay(), "saveItemButton"),
                       Qt::LeftButton);
-    save(window->root.get(), "item-form-new");
+    vk::test::screenshot(window->root.get(), "item-form-new");
   }
 };
 

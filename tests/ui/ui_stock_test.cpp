@@ -15,8 +15,9 @@
 #include "ui/screens/item_sheet.h"
 #include "ui/screens/stock_list.h"
 #include "ui/screens/stock_list_model.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/empty_state.h"
-#include "ui/widgets/filter_chip.h"
+#include "ui/widgets/form_field.h"
 #include "ui/widgets/gst_rate_box.h"
 #include "ui/widgets/list_view.h"
 #include "ui/widgets/stat_card.h"
@@ -264,7 +265,7 @@ class StockTest : public QObject {
     QCOMPARE(model->index(0, 0).data(StockListModel::LowRole).toBool(), isLow);
     QCOMPARE(rowText(model, 0, Qt::AccessibleTextRole).contains("Low stock"), isLow);
 
-    auto* chip = child<vk::ui::FilterChip>(screen, "lowStockChip");
+    auto* chip = child<vk::ui::GroupChip>(screen, "lowStockChip");
     QTest::mouseClick(chip, Qt::LeftButton);
     const QStringList filtered =
         isLow ? QStringList{"Maggi", "Tea 250 g"} : QStringList{"Tea 250 g"};
@@ -390,16 +391,16 @@ class StockTest : public QObject {
     QCOMPARE(overlay("itemForm")->accessibleName(), QString("Add item"));
     formField("barcodeField")->setText(" 89010001");
     saveForm();
-    auto* nameError = formField<QLabel>("itemNameError");
+    auto* nameError = formField<vk::ui::ErrorLine>("itemNameError");
     QVERIFY(nameError->isVisible());
-    QCOMPARE(nameError->text(), QString("Enter a name"));
+    QCOMPARE(nameError->error(), QString("Enter a name"));
     QCOMPARE(QApplication::focusWidget(), formField("itemNameField"));
 
     formField("itemNameField")->setText("Sona Masoori");
     saveForm();
     QVERIFY(!nameError->isVisible());
-    auto* barcodeError = formField<QLabel>("barcodeError");
-    QCOMPARE(barcodeError->text(), QString("Another item already has this barcode: Basmati Rice"));
+    auto* barcodeError = formField<vk::ui::ErrorLine>("barcodeError");
+    QCOMPARE(barcodeError->error(), QString("Another item already has this barcode: Basmati Rice"));
     QCOMPARE(ledger().items().size(), std::size_t(1));
 
     // The item itself may keep its barcode.

@@ -30,16 +30,17 @@
 #include "ui/screens/bill_totals_panel.h"
 #include "ui/screens/bill_view.h"
 #include "ui/screens/date_picker.h"
-#include "ui/screens/form_fields.h"
 #include "ui/screens/line_sheet.h"
 #include "ui/screens/party_picker.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/chip_group.h"
+#include "ui/widgets/form_field.h"
 #include "ui/widgets/hud_panel.h"
 #include "ui/widgets/list_view.h"
 #include "ui/widgets/name_avatar.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/widgets/row_button.h"
+#include "ui/widgets/scrolling_column.h"
 #include "ui/widgets/toggle_switch.h"
 
 namespace vk::ui {
@@ -120,16 +121,8 @@ BillEditorPage::BillEditorPage(Services& services, const BillEditorRequest& requ
 }
 
 QWidget* BillEditorPage::buildContent() {
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("editorScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  // Set before it is filled: moving a built page into the scroll area would style it again.
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("scrollContent"));
-  scroll->setWidget(content);
-  auto* column = new QWidget(content);
-  column->setMaximumWidth(kContentWidth);
+  const ScrollingColumn page = scrollingColumn("editorScroll", kContentWidth, this);
+  QWidget* column = page.column;
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, metrics().pagePadding - 8, 0, metrics().pagePadding);
   layout->setSpacing(metrics().gap + 2);
@@ -155,7 +148,7 @@ QWidget* BillEditorPage::buildContent() {
   notes_->setFixedHeight(QFontMetrics(notes_->font()).lineSpacing() * kNotesLines + 24);
   connect(notes_, &QPlainTextEdit::textChanged, this,
           [this] { draft_.notes = toStd(notes_->toPlainText()); });
-  layout->addWidget(linedUp(captioned(tq("Notes / terms"), notes_, column)));
+  layout->addWidget(linedUp(new FormField(tq("Notes / terms"), notes_, column)));
 
   errorLabel_ = styledLabel(QString(), TextStyle::Heading, column);
   errorLabel_->setObjectName(QStringLiteral("saveError"));
@@ -163,13 +156,7 @@ QWidget* BillEditorPage::buildContent() {
   setTextColor(errorLabel_, ColorRole::MoneyOut);
   layout->addWidget(linedUp(errorLabel_));
   layout->addStretch();
-
-  auto* centring = new QHBoxLayout(content);
-  centring->setContentsMargins(metrics().pagePadding, 0, metrics().pagePadding, 0);
-  centring->addStretch();
-  centring->addWidget(column, 1);
-  centring->addStretch();
-  return scroll;
+  return page.area;
 }
 
 QWidget* BillEditorPage::buildTypeSwitch(QWidget* parent) {
@@ -227,14 +214,14 @@ QWidget* BillEditorPage::buildNumberAndDate(QWidget* parent) {
   date_ = button(QString(), "dateButton", nullptr, line);
   date_->setIcon(makeIcon(Icon::Calendar, color(ColorRole::Accent), metrics().iconSize));
   connect(date_, &QPushButton::clicked, this, [this] { chooseDate(); });
-  row->addWidget(captioned(tq("Bill no."), number_, line), 1);
-  row->addWidget(captioned(tq("Date"), date_, line), 1);
+  row->addWidget(new FormField(tq("Bill no."), number_, line), 1);
+  row->addWidget(new FormField(tq("Date"), date_, line), 1);
   layout->addWidget(line);
 
   ref_ = named(new QLineEdit(box), "refField", tq("Against invoice no."));
   connect(ref_, &QLineEdit::textEdited, this,
           [this](const QString& text) { draft_.ref = toStd(text); });
-  refBox_ = captioned(tq("Against invoice no."), ref_, box);
+  refBox_ = new FormField(tq("Against invoice no."), ref_, box);
   layout->addWidget(refBox_);
   return box;
 }
@@ -316,7 +303,7 @@ QWidget* BillEditorPage::buildTax(QWidget* parent) {
                                                        : std::optional<std::string>(toStd(code)));
     refresh();
   });
-  layout->addWidget(captioned(tq("Place of supply (state)"), state_, tax_));
+  layout->addWidget(new FormField(tq("Place of supply (state)"), state_, tax_));
   return tax_;
 }
 
@@ -334,13 +321,13 @@ QWidget* BillEditorPage::buildPayment(QWidget* parent) {
   paidLayout->addWidget(paidCaption_);
   QHBoxLayout* row = nullptr;
   QWidget* line = hbox(paidBox, &row);
-  paid_ = numberField("paidField", tq("Paid now"), line);
+  paid_ = moneyField("paidField", tq("Paid now"), qs(services_.ledger().currency().symbol), line);
   paidCaption_->setBuddy(paid_);
   connect(paid_, &QLineEdit::textEdited, this, [this](const QString& text) {
     draft_.paid = toStd(text);
     refreshTotals();
   });
-  row->addWidget(withPrefix(qs(services_.ledger().currency().symbol), paid_, line), 1);
+  row->addWidget(paid_, 1);
   auto* full = button(tq("Full"), "fullButton", nullptr, line);
   connect(full, &QPushButton::clicked, this, [this] { fillPaidInFull(); });
   row->addWidget(full);
@@ -358,7 +345,7 @@ QWidget* BillEditorPage::buildPayment(QWidget* parent) {
   mode_->add(QStringLiteral("cheque"), tq("Cheque"), "modeCheque");
   mode_->add(QStringLiteral("other"), tq("Other"), "modeOther");
   mode_->setOnChange([this](const QString& mode) { draft_.mode = toStd(mode); });
-  layout->addWidget(captioned(tq("Payment mode"), mode_, box));
+  layout->addWidget(new FormField(tq("Payment mode"), mode_, box));
 
   due_ = button(QString(), "dueButton", nullptr, box);
   due_->setIcon(makeIcon(Icon::Calendar, color(ColorRole::Accent), metrics().iconSize));

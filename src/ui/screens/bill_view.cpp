@@ -29,13 +29,13 @@
 #include "ui/screens/bill_view.h"
 #include "ui/screens/bill_view_page.h"
 #include "ui/screens/edocs_card.h"
-#include "ui/screens/form_fields.h"
 #include "ui/theme/hud.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/busy_ring.h"
 #include "ui/widgets/hud_panel.h"
 #include "ui/widgets/list_view.h"
 #include "ui/widgets/qt_text.h"
+#include "ui/widgets/scrolling_column.h"
 #include "ui/widgets/section_card.h"
 
 namespace vk::ui {
@@ -114,16 +114,9 @@ BillViewPage::BillViewPage(Services& services, std::string billUid, QWidget* par
 }
 
 QWidget* BillViewPage::buildContent() {
-  scroll_ = new QScrollArea(states_);
-  scroll_->setObjectName(QStringLiteral("billScroll"));
-  scroll_->setWidgetResizable(true);
-  scroll_->setFrameShape(QFrame::NoFrame);
-  // Set before it is filled: moving a built page into the scroll area would style it again.
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("scrollContent"));
-  scroll_->setWidget(content);
-  auto* column = new QWidget(content);
-  column->setMaximumWidth(kContentWidth);
+  const ScrollingColumn page = scrollingColumn("billScroll", kContentWidth, states_);
+  scroll_ = page.area;
+  QWidget* column = page.column;
   auto* layout = new QVBoxLayout(column);
   layout->setContentsMargins(0, metrics().pagePadding - 8, 0, metrics().pagePadding);
   layout->setSpacing(metrics().gap);
@@ -155,12 +148,6 @@ QWidget* BillViewPage::buildContent() {
   eDocuments_->setContentsMargins(0, 0, 0, 0);
   layout->addLayout(eDocuments_);
   layout->addStretch();
-
-  auto* centring = new QHBoxLayout(content);
-  centring->setContentsMargins(metrics().pagePadding, 0, metrics().pagePadding, 0);
-  centring->addStretch();
-  centring->addWidget(column, 1);
-  centring->addStretch();
   return scroll_;
 }
 

@@ -24,7 +24,7 @@
 #include "ui/frame/subscription.h"
 #include "ui/screens/amount_field.h"
 #include "ui/screens/date_picker.h"
-#include "ui/widgets/choice_chips.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/elided_label.h"
 #include "ui/widgets/form_field.h"
 #include "ui/widgets/qt_text.h"
@@ -47,32 +47,12 @@ QString titleOf(std::string_view type, bool supplier) {
   return tq("Cash out");
 }
 
-std::vector<ChoiceChips::Option> modeOptions() {
-  std::vector<ChoiceChips::Option> options;
-  for (const PaymentMode& mode : paymentModes())
-    options.push_back({qs(mode.value), tq(mode.label)});
-  return options;
-}
-
-std::vector<ChoiceChips::Option> categoryOptions() {
-  std::vector<ChoiceChips::Option> options;
-  for (std::string_view category : cashCategories())
-    options.push_back({qs(category), tq(category)});
-  return options;
-}
-
-// A caption over its chips.
-QWidget* chipsRow(const QString& caption, ChoiceChips* chips, QWidget* parent) {
-  auto* row = new QWidget(parent);
-  auto* layout = new QVBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(metrics().smallGap);
-  auto* label = styledLabel(caption, TextStyle::Caption, row);
-  label->setBuddy(chips);
-  chips->setAccessibleName(caption);
-  layout->addWidget(label);
-  layout->addWidget(chips);
-  return row;
+// A group of chips that wrap over lines; a press on the chosen one clears the choice.
+ChipGroup* clearableChips(const char* objectName, QWidget* parent) {
+  auto* chips =
+      named(new ChipGroup(GroupChip::Look::Chip, parent, ChipGroup::Flow::Wrap), objectName);
+  chips->setClearable(true);
+  return chips;
 }
 
 class EntrySheet : public BottomSheet {
@@ -112,10 +92,10 @@ class EntrySheet : public BottomSheet {
   QLineEdit* note_ = nullptr;
   QPushButton* dateButton_ = nullptr;
   QPushButton* dueButton_ = nullptr;
-  ChoiceChips* modes_ = nullptr;
-  ChoiceChips* categories_ = nullptr;
+  ChipGroup* modes_ = nullptr;
+  ChipGroup* categories_ = nullptr;
   SwitchTile* repeat_ = nullptr;
-  ChoiceChips* every_ = nullptr;
+  ChipGroup* every_ = nullptr;
   QPushButton* save_ = nullptr;
   bool saved_ = false;
 };
@@ -207,17 +187,16 @@ QWidget* EntrySheet::buildForm() {
   layout->addWidget(new FormField(tq("Details (items, bill no.)"), note_, form));
   layout->addWidget(buildDates(form));
 
-  modes_ = named(new ChoiceChips(modeOptions(), ChoiceChips::Arrangement::Wrap, form), "modeChips");
-  modes_->setClearable(true);
+  modes_ = clearableChips("modeChips", form);
+  for (const PaymentMode& mode : paymentModes()) modes_->add(qs(mode.value), tq(mode.label));
   modes_->setValue(initialMode_);
-  layout->addWidget(chipsRow(tq("Paid by"), modes_, form));
+  layout->addWidget(new FormField(tq("Paid by"), modes_, form));
 
   if (party_.empty()) {
-    categories_ = named(new ChoiceChips(categoryOptions(), ChoiceChips::Arrangement::Wrap, form),
-                        "categoryChips");
-    categories_->setClearable(true);
+    categories_ = clearableChips("categoryChips", form);
+    for (std::string_view category : cashCategories()) categories_->add(qs(category), tq(category));
     categories_->setValue(initialCategory_);
-    layout->addWidget(chipsRow(tq("Category"), categories_, form));
+    layout->addWidget(new FormField(tq("Category"), categories_, form));
   }
   if (!editUid_ && !party_.empty()) layout->addWidget(buildRepeat(form));
   layout->addStretch();
@@ -254,10 +233,9 @@ QWidget* EntrySheet::buildRepeat(QWidget* parent) {
                                  tq("Rent, fees, milk, tuition — added automatically"), box),
                   "repeatSwitch");
   layout->addWidget(repeat_);
-  every_ = named(new ChoiceChips({{QStringLiteral("week"), tq("Every week")},
-                                  {QStringLiteral("month"), tq("Every month")}},
-                                 ChoiceChips::Arrangement::Segments, box),
-                 "everyChoice");
+  every_ = named(new ChipGroup(GroupChip::Look::Segment, box), "everyChoice");
+  every_->add(QStringLiteral("week"), tq("Every week"));
+  every_->add(QStringLiteral("month"), tq("Every month"));
   every_->setAccessibleName(tq("Repeat this entry"));
   every_->setValue(QStringLiteral("month"));
   every_->hide();

@@ -18,9 +18,9 @@
 #include "ui/frame/overlay.h"
 #include "ui/frame/page.h"
 #include "ui/frame/services.h"
-#include "ui/screens/item_fields.h"
 #include "ui/screens/item_texts.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/form_field.h"
 #include "ui/widgets/gst_rate_box.h"
 #include "ui/widgets/qt_text.h"
 
@@ -112,14 +112,14 @@ class ItemForm : public BottomSheet {
   ItemFormRequest request_;
   std::optional<std::string> saved_;
   QLineEdit* name_ = nullptr;
-  QLabel* nameError_ = nullptr;
+  ErrorLine* nameError_ = nullptr;
   QLineEdit* rate_ = nullptr;
   QLineEdit* buy_ = nullptr;
   QComboBox* unit_ = nullptr;
   GstRateBox* gst_ = nullptr;
   QLineEdit* hsn_ = nullptr;
   QLineEdit* barcode_ = nullptr;
-  QLabel* barcodeError_ = nullptr;
+  ErrorLine* barcodeError_ = nullptr;
   QLineEdit* opening_ = nullptr;  // only for a new item
   QLineEdit* low_ = nullptr;
   QPushButton* save_ = nullptr;
@@ -180,45 +180,45 @@ QWidget* ItemForm::buildFields(QWidget* parent) {
 
   name_ = textField("itemNameField", tq("Item name"), Keyboard::Text, fields);
   new WordCapitals(name_);
-  nameError_ = errorLabel("itemNameError", fields);
-  auto* nameBox = captioned(tq("Item name"), name_, fields);
+  nameError_ = new ErrorLine(fields, "itemNameError");
+  auto* nameBox = new FormField(tq("Item name"), name_, fields);
   nameBox->layout()->addWidget(nameError_);
   layout->addWidget(nameBox);
 
   rate_ = moneyField("salePriceField", tq("Sale price"), symbol, fields);
   buy_ = moneyField("purchasePriceField", tq("Purchase price"), symbol, fields);
-  layout->addLayout(pair(captioned(tq("Sale price"), rate_, fields),
-                         captioned(tq("Purchase price"), buy_, fields)));
+  layout->addLayout(pair(new FormField(tq("Sale price"), rate_, fields),
+                         new FormField(tq("Purchase price"), buy_, fields)));
 
   unit_ = named(new QComboBox(fields), "unitBox", tq("Unit"));
   for (const char* unit : kItemUnits) unit_->addItem(tq(unit), QString::fromLatin1(unit));
   gst_ = named(new GstRateBox(fields), "gstBox", tq("GST %"));
   layout->addLayout(
-      pair(captioned(tq("Unit"), unit_, fields), captioned(tq("GST %"), gst_, fields)));
+      pair(new FormField(tq("Unit"), unit_, fields), new FormField(tq("GST %"), gst_, fields)));
 
   hsn_ = textField("hsnField", tq("HSN / SAC code"), Keyboard::Digits, fields);
   barcode_ = textField("barcodeField", tq("Barcode (optional)"), Keyboard::Text, fields);
   barcode_->installEventFilter(this);
-  auto* barcodeBox = captioned(tq("Barcode (optional)"), barcode_, fields);
+  auto* barcodeBox = new FormField(tq("Barcode (optional)"), barcode_, fields);
   auto* note = styledLabel(tq("Scan it, or type it — a USB / Bluetooth scanner types it here too"),
                            TextStyle::Small, barcodeBox);
   note->setObjectName(QStringLiteral("barcodeNote"));
   note->setWordWrap(true);
   barcodeBox->layout()->addWidget(note);
-  barcodeError_ = errorLabel("barcodeError", barcodeBox);
+  barcodeError_ = new ErrorLine(barcodeBox, "barcodeError");
   barcodeBox->layout()->addWidget(barcodeError_);
-  auto* hsnBox = captioned(tq("HSN / SAC code"), hsn_, fields);
+  auto* hsnBox = new FormField(tq("HSN / SAC code"), hsn_, fields);
   auto* codes = pair(hsnBox, barcodeBox);
   codes->setAlignment(hsnBox, Qt::AlignTop);
   codes->setAlignment(barcodeBox, Qt::AlignTop);
   layout->addLayout(codes);
 
   low_ = textField("lowStockField", tq("Warn when stock falls to"), Keyboard::Decimal, fields);
-  QWidget* lowBox = captioned(tq("Warn when stock falls to"), low_, fields);
+  QWidget* lowBox = new FormField(tq("Warn when stock falls to"), low_, fields);
   if (!request_.editUid) {
     // The opening stock is set once, when the item is made; an edit never shows or changes it.
     opening_ = textField("openingStockField", tq("Opening stock"), Keyboard::Decimal, fields);
-    layout->addLayout(pair(captioned(tq("Opening stock"), opening_, fields), lowBox));
+    layout->addLayout(pair(new FormField(tq("Opening stock"), opening_, fields), lowBox));
   } else {
     layout->addLayout(pair(lowBox, nullptr));
   }
@@ -260,19 +260,19 @@ bool ItemForm::eventFilter(QObject* watched, QEvent* event) {
 void ItemForm::save() {
   Ledger& ledger = services_.ledger();
   if (!ledger.canWrite()) return;
-  showError(nameError_, {});
-  showError(barcodeError_, {});
+  nameError_->setError({});
+  barcodeError_->setError({});
   const std::string name = trim(toStd(name_->text()));
   if (name.empty()) {
-    showError(nameError_, tq("Enter a name"));
+    nameError_->setError(tq("Enter a name"));
     name_->setFocus(Qt::OtherFocusReason);
     return;
   }
   const std::string barcode = trim(toStd(barcode_->text()));
   const Rec* holder = ledger.itemByBarcode(barcode);
   if (holder && (!request_.editUid || holder->uid != *request_.editUid)) {
-    showError(barcodeError_, tq("Another item already has this barcode") + QStringLiteral(": ") +
-                                 qs(holder->s(keys::name)));
+    barcodeError_->setError(tq("Another item already has this barcode") + QStringLiteral(": ") +
+                            qs(holder->s(keys::name)));
     barcode_->setFocus(Qt::OtherFocusReason);
     return;
   }

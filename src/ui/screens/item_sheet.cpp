@@ -20,12 +20,12 @@
 #include "ui/frame/page.h"
 #include "ui/frame/services.h"
 #include "ui/frame/subscription.h"
-#include "ui/screens/item_fields.h"
 #include "ui/screens/item_form.h"
 #include "ui/screens/item_texts.h"
 #include "ui/theme/hud.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/form_field.h"
 #include "ui/widgets/qt_text.h"
 
 namespace vk::ui {
@@ -285,8 +285,8 @@ void showStockDialog(QWidget* from, Services& services, const std::string& itemU
   QLineEdit* quantity = textField("stockQuantity", quantityCaption, Keyboard::Decimal, panel);
   const QString reasonCaption = tq("Reason (count, damage, own use…)");
   QLineEdit* reason = textField("stockReason", reasonCaption, Keyboard::Text, panel);
-  dialog->body()->addWidget(captioned(quantityCaption, quantity, panel));
-  dialog->body()->addWidget(captioned(reasonCaption, reason, panel));
+  dialog->body()->addWidget(new FormField(quantityCaption, quantity, panel));
+  dialog->body()->addWidget(new FormField(reasonCaption, reason, panel));
   QPushButton* cancel = dialog->addButton(tq("Cancel"), "cancelButton", "flat");
   QPushButton* save = dialog->addButton(tq("Save"), "saveButton", "primary");
   dialog->setSubmitButton(save);

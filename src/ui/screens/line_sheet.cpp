@@ -18,9 +18,9 @@
 #include "ui/frame/page.h"
 #include "ui/frame/services.h"
 #include "ui/screens/bill_draft.h"
-#include "ui/screens/form_fields.h"
 #include "ui/screens/item_form.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/form_field.h"
 #include "ui/widgets/gst_rate_box.h"
 #include "ui/widgets/list_view.h"
 #include "ui/widgets/qt_text.h"
@@ -148,7 +148,7 @@ QWidget* LineSheet::buildItemField() {
   item_->setClearButtonEnabled(true);
   item_->installEventFilter(this);
   connect(item_, &QLineEdit::textEdited, this, [this](const QString& text) { itemEdited(text); });
-  layout->addWidget(captioned(tq("Item"), item_, box));
+  layout->addWidget(new FormField(tq("Item"), item_, box));
 
   stock_ = styledLabel(QString(), TextStyle::Small, box);
   stock_->setObjectName(QStringLiteral("stockNote"));
@@ -196,16 +196,16 @@ QWidget* LineSheet::buildNumbers() {
     row->addWidget(right, 1);
     grid->addLayout(row);
   };
-  qty_ = numberField("qtyField", tq("Qty"), box);
-  rate_ = numberField("rateField", tq("Rate"), box);
-  pair(captioned(tq("Qty"), withSuffix(qty_, QString(), box, &unitLabel_), box, qty_),
-       captioned(tq("Rate"), withPrefix(qs(currency.symbol), rate_, box), box, rate_));
-  discount_ = numberField("discountField", tq("Discount %"), box);
+  qty_ = textField("qtyField", tq("Qty"), Keyboard::Decimal, box);
+  rate_ = moneyField("rateField", tq("Rate"), qs(currency.symbol), box);
+  pair(new FormField(tq("Qty"), withSuffix(qty_, QString(), box, &unitLabel_), box),
+       new FormField(tq("Rate"), rate_, box));
+  discount_ = textField("discountField", tq("Discount %"), Keyboard::Decimal, box);
   gst_ = named(new GstRateBox(box), "gstBox", tq("GST %"));
-  pair(captioned(tq("Discount %"), discount_, box), captioned(tq("GST %"), gst_, box));
+  pair(new FormField(tq("Discount %"), discount_, box), new FormField(tq("GST %"), gst_, box));
   hsn_ = named(new QLineEdit(box), "hsnField", tq("HSN / SAC code"));
   hsn_->setInputMethodHints(Qt::ImhDigitsOnly);
-  grid->addWidget(captioned(tq("HSN / SAC code"), hsn_, box));
+  grid->addWidget(new FormField(tq("HSN / SAC code"), hsn_, box));
 
   for (QLineEdit* field : {qty_, rate_, discount_})
     connect(field, &QLineEdit::textChanged, this, [this] { refreshLive(); });

@@ -17,10 +17,12 @@
 #include "core/store/ledger.h"
 #include "ui/frame/page.h"
 #include "ui/frame/services.h"
+#include "ui/screens/form_inputs.h"
 #include "ui/theme/hud.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
 #include "ui/widgets/choice_card.h"
+#include "ui/widgets/form_field.h"
 #include "ui/widgets/hud_panel.h"
 #include "ui/widgets/qt_text.h"
 
@@ -31,25 +33,6 @@ constexpr const char* kBusiness = "business";
 constexpr const char* kPersonal = "personal";
 constexpr int kHeroIconSize = 44;
 constexpr double kHeroSize = 40;
-
-// A caption above its field, as one small column.
-QWidget* captioned(QLabel* caption, QWidget* field, QWidget* parent) {
-  auto* box = new QWidget(parent);
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(metrics().smallGap);
-  layout->addWidget(caption);
-  layout->addWidget(field);
-  caption->setBuddy(field);
-  return box;
-}
-
-QLineEdit* lineEdit(const char* objectName, const QString& text, QWidget* parent) {
-  auto* field = new QLineEdit(text, parent);
-  field->setObjectName(QString::fromLatin1(objectName));
-  field->setClearButtonEnabled(true);
-  return field;
-}
 
 }  // namespace
 
@@ -211,24 +194,23 @@ QWidget* OnboardingScreen::buildNameFields(const Draft& draft) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(metrics().gap + 4);
 
-  nameField_ = lineEdit("nameField", draft.name, fields);
-  nameLabel_ = styledLabel(QString(), TextStyle::Caption, fields);
+  nameField_ = formLineEdit("nameField", draft.name, fields);
+  auto* name = new FormField(QString(), nameField_, fields);
+  nameLabel_ = name->caption();
   nameLabel_->setObjectName(QStringLiteral("nameLabel"));
-  layout->addWidget(captioned(nameLabel_, nameField_, fields));
+  layout->addWidget(name);
 
   businessFields_ = new QWidget(fields);
   businessFields_->setObjectName(QStringLiteral("businessFields"));
   auto* businessLayout = new QVBoxLayout(businessFields_);
   businessLayout->setContentsMargins(0, 0, 0, 0);
   businessLayout->setSpacing(metrics().gap + 4);
-  ownerField_ = lineEdit("ownerField", draft.owner, businessFields_);
-  businessLayout->addWidget(captioned(styledLabel(tq("Owner name"), TextStyle::Caption, fields),
-                                      ownerField_, businessFields_));
-  phoneField_ = lineEdit("phoneField", draft.phone, businessFields_);
+  ownerField_ = formLineEdit("ownerField", draft.owner, businessFields_);
+  businessLayout->addWidget(new FormField(tq("Owner name"), ownerField_, businessFields_));
+  phoneField_ = formLineEdit("phoneField", draft.phone, businessFields_);
   // The phone keyboard where there is one; any text is kept as typed.
   phoneField_->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-  businessLayout->addWidget(captioned(styledLabel(tq("Business phone"), TextStyle::Caption, fields),
-                                      phoneField_, businessFields_));
+  businessLayout->addWidget(new FormField(tq("Business phone"), phoneField_, businessFields_));
   layout->addWidget(businessFields_);
   return fields;
 }
@@ -238,7 +220,7 @@ QWidget* OnboardingScreen::buildCurrencyField(const std::string& code) {
   for (const Currency& currency : currencies())
     currencyBox_->addItem(qs(currencyPickerText(currency)), qs(currency.code));
   currencyBox_->setCurrentIndex(std::max(0, currencyBox_->findData(qs(code))));
-  return captioned(styledLabel(tq("Currency"), TextStyle::Caption, this), currencyBox_, this);
+  return new FormField(tq("Currency"), currencyBox_, this);
 }
 
 void OnboardingScreen::chooseKind(const std::string& kind) {

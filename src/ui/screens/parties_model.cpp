@@ -236,7 +236,10 @@ std::vector<Badge> badgesOf(const QModelIndex& index) {
 }  // namespace
 
 PartyRowDelegate::PartyRowDelegate(QObject* parent)
-    : RowDelegate(metrics().listRowHeight + 4, parent) {}
+    : PartyRowDelegate(metrics().listRowHeight + 4, parent) {}
+
+PartyRowDelegate::PartyRowDelegate(int rowHeight, QObject* parent)
+    : RowDelegate(rowHeight, parent) {}
 
 void PartyRowDelegate::paintRow(QPainter& painter, const Row& row, const QModelIndex& index) const {
   const QRectF box = row.content;
@@ -245,15 +248,18 @@ void PartyRowDelegate::paintRow(QPainter& painter, const Row& row, const QModelI
   paintNameAvatar(painter, QRectF(box.left(), box.center().y() - avatar / 2.0, avatar, avatar),
                   name);
 
-  const QRectF balanceRect(box.right() - kBalanceWidth, box.top(), kBalanceWidth, box.height());
-  paintBalance(painter, balanceRect,
-               {index.data(PartiesModel::BalanceAmountRole).toString(),
-                index.data(PartiesModel::BalanceCaptionRole).toString(),
-                ColorRole(index.data(PartiesModel::BalanceToneRole).toInt())});
+  const double textLeft = box.left() + avatar + 14;
+  double textRight = box.right();
+  if (const QString amount = index.data(PartiesModel::BalanceAmountRole).toString();
+      !amount.isEmpty()) {
+    const QRectF balanceRect(box.right() - kBalanceWidth, box.top(), kBalanceWidth, box.height());
+    paintBalance(painter, balanceRect,
+                 {amount, index.data(PartiesModel::BalanceCaptionRole).toString(),
+                  ColorRole(index.data(PartiesModel::BalanceToneRole).toInt())});
+    textRight = balanceRect.left() - metrics().gap;
+  }
 
   // Badges follow the name on its line; the name gives way to them.
-  const double textLeft = box.left() + avatar + 14;
-  const double textRight = balanceRect.left() - metrics().gap;
   const std::vector<Badge> badges = badgesOf(index);
   const QFont badgeFont = themeFont(11, QFont::Bold);
   double badgesWidth = 0;

@@ -96,9 +96,12 @@ class PartiesModel : public QAbstractListModel {
   std::uint64_t generation_ = 0;
 };
 
+// Paints a party row of PartiesModel, or of any model with its UidRole and SubtitleRole: the
+// balance and the badges show where the model gives them.
 class PartyRowDelegate : public RowDelegate {
  public:
   explicit PartyRowDelegate(QObject* parent = nullptr);
+  PartyRowDelegate(int rowHeight, QObject* parent);
 
  protected:
   void paintRow(QPainter& painter, const Row& row, const QModelIndex& index) const override;

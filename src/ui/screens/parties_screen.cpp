@@ -2,7 +2,6 @@
 
 #include <QActionGroup>
 #include <QBoxLayout>
-#include <QButtonGroup>
 #include <QGraphicsDropShadowEffect>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -24,7 +23,7 @@
 #include "ui/screens/party_screen.h"
 #include "ui/theme/hud.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/chip.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/empty_state.h"
 #include "ui/widgets/list_view.h"
 #include "ui/widgets/qt_text.h"
@@ -161,20 +160,19 @@ QWidget* PartiesScreen::buildChips(QWidget* parent) {
   auto* layout = new QHBoxLayout(strip);
   layout->setContentsMargins(metrics().glowMargin, 4, metrics().glowMargin, 4);
   layout->setSpacing(metrics().smallGap + 2);
-  chipGroup_ = new QButtonGroup(this);
-  chipGroup_->setExclusive(true);
+  chips_ = named(new ChipGroup(GroupChip::Look::Chip, strip), "partyFilter", tq("Show"));
   for (const FilterChip& each : kFilterChips) {
-    auto* chip = named(new Chip(tq(each.label), strip), each.objectName, tq(each.label));
-    chipGroup_->addButton(chip);
-    const PartyFilter filter = each.filter;
-    connect(chip, &QAbstractButton::clicked, this, [this, filter] { setFilter(filter); });
-    connect(chip, &Chip::toggled, chip, [scroller, chip](bool) {
+    const QString value = QString::fromLatin1(each.objectName);
+    GroupChip* chip = chips_->add(value, tq(each.label), each.objectName);
+    connect(chip, &QAbstractButton::toggled, chip, [scroller, chip](bool) {
       if (chip->hasFocus()) scroller->ensureWidgetVisible(chip);
     });
-    chip->installEventFilter(this);
-    layout->addWidget(chip);
-    chips_[filter] = chip;
   }
+  chips_->setOnChange([this](const QString& value) {
+    for (const FilterChip& each : kFilterChips)
+      if (value == QLatin1String(each.objectName)) setFilter(each.filter);
+  });
+  layout->addWidget(chips_);
   layout->addStretch();
   scroller->setWidget(strip);
   return scroller;
@@ -273,14 +271,14 @@ void PartiesScreen::refreshTotals() {
 void PartiesScreen::refreshChips() {
   const bool business = !services_.ledger().isPersonal();
   for (const FilterChip& each : kFilterChips)
-    chips_[each.filter]->setVisible(business || !each.businessOnly);
+    chips_->chip(QString::fromLatin1(each.objectName))->setVisible(business || !each.businessOnly);
   // A filter whose chip a personal book does not offer gives way to "All".
   const PartyFilter filter = model_->query().filter;
   if (!business && (filter == PartyFilter::Customer || filter == PartyFilter::Supplier)) {
     setFilter(PartyFilter::All);
     return;
   }
-  chips_[filter]->setChecked(true);
+  showFilter(filter);
 }
 
 std::string PartiesScreen::newPartyType() const {
@@ -319,9 +317,14 @@ void PartiesScreen::setFilter(PartyFilter filter) {
   PartyQuery query = model_->query();
   query.filter = filter;
   applyQuery(query);
-  chips_[filter]->setChecked(true);
+  showFilter(filter);
   refreshAddButton();
   refreshBody();
+}
+
+void PartiesScreen::showFilter(PartyFilter filter) {
+  for (const FilterChip& each : kFilterChips)
+    if (each.filter == filter) chips_->setValue(QString::fromLatin1(each.objectName));
 }
 
 void PartiesScreen::setSort(PartySort sort) {
@@ -373,18 +376,6 @@ bool PartiesScreen::eventFilter(QObject* watched, QEvent* event) {
     if (model_->rowCount() == 0) return false;
     if (!list_->currentIndex().isValid()) list_->setCurrentIndex(model_->index(0, 0));
     list_->setFocus(Qt::TabFocusReason);
-    return true;
-  }
-  // Left and Right walk along the chips.
-  if (auto* chip = dynamic_cast<Chip*>(watched);
-      chip && (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right)) {
-    const QList<QAbstractButton*> buttons = chipGroup_->buttons();
-    int at = int(buttons.indexOf(chip));
-    const int step = key->key() == Qt::Key_Right ? 1 : -1;
-    do {
-      at += step;
-    } while (at >= 0 && at < buttons.size() && !buttons[at]->isVisible());
-    if (at >= 0 && at < buttons.size()) buttons[at]->setFocus(Qt::TabFocusReason);
     return true;
   }
   return QWidget::eventFilter(watched, event);

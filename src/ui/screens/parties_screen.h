@@ -9,7 +9,6 @@
 
 #include "ui/screens/parties_model.h"
 
-class QButtonGroup;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -18,7 +17,7 @@ class QToolButton;
 
 namespace vk::ui {
 
-class Chip;
+class ChipGroup;
 class EmptyState;
 class ListView;
 class Services;
@@ -56,6 +55,8 @@ class PartiesScreen : public QWidget {
   void refresh();
   void refreshTotals();
   void refreshChips();
+  // Lights the filter's chip.
+  void showFilter(PartyFilter filter);
   void refreshAddButton();
   void refreshBody();
   // Runs the search, filter and sort over the figures read last, keeping the current party.
@@ -70,8 +71,7 @@ class PartiesScreen : public QWidget {
   QLineEdit* search_ = nullptr;
   QToolButton* sortButton_ = nullptr;
   std::map<PartySort, QAction*> sortActions_;
-  QButtonGroup* chipGroup_ = nullptr;
-  std::map<PartyFilter, Chip*> chips_;
+  ChipGroup* chips_ = nullptr;
   QStackedWidget* body_ = nullptr;
   ListView* list_ = nullptr;
   EmptyState* noMatch_ = nullptr;

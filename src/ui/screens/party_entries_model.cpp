@@ -1,12 +1,9 @@
 #include "ui/screens/party_entries_model.h"
 
 #include <QFontMetricsF>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTextLayout>
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/money/money.h"
 #include "core/store/keys.h"
@@ -309,77 +306,15 @@ void EntryRowDelegate::paintEntry(QPainter& painter, const QRectF& box,
 
 // --- EntriesView -----------------------------------------------------------------------------
 
-namespace {
-constexpr int kSwipeStart = 12;          // pixels sideways before a press becomes a swipe
-constexpr double kSwipeToDelete = 0.35;  // of the width
-}  // namespace
-
-EntriesView::EntriesView(QWidget* parent) : ListView(parent) {
+EntriesView::EntriesView(QWidget* parent) : SwipeListView(parent) {
   setUniformItemSizes(false);
   setResizeMode(QListView::Adjust);
+  setPaintsBand(false);
 }
 
 void EntriesView::setDeletion(std::function<bool(const QModelIndex&)> canDelete,
                               std::function<void(const QModelIndex&)> remove) {
-  canDelete_ = std::move(canDelete);
-  remove_ = std::move(remove);
-}
-
-void EntriesView::keyPressEvent(QKeyEvent* event) {
-  const QModelIndex current = currentIndex();
-  if (event->key() == Qt::Key_Delete && current.isValid() && canDelete_ && canDelete_(current)) {
-    remove_(current);
-    event->accept();
-    return;
-  }
-  ListView::keyPressEvent(event);
-}
-
-void EntriesView::mousePressEvent(QMouseEvent* event) {
-  pressAt_ = event->position().toPoint();
-  pressed_ = indexAt(pressAt_);
-  swiping_ = false;
-  ListView::mousePressEvent(event);
-}
-
-void EntriesView::mouseMoveEvent(QMouseEvent* event) {
-  if (!(event->buttons() & Qt::LeftButton) || !pressed_.isValid()) {
-    ListView::mouseMoveEvent(event);
-    return;
-  }
-  const QPoint moved = event->position().toPoint() - pressAt_;
-  if (!swiping_ && moved.x() < -kSwipeStart && std::abs(moved.x()) > std::abs(moved.y()) &&
-      canDelete_ && canDelete_(pressed_)) {
-    swiping_ = true;
-    swipe_.index = pressed_;
-  }
-  if (!swiping_) {
-    ListView::mouseMoveEvent(event);
-    return;
-  }
-  swipe_.offset = std::min(0, moved.x());
-  viewport()->update(visualRect(pressed_));
-}
-
-void EntriesView::mouseReleaseEvent(QMouseEvent* event) {
-  if (!swiping_) {
-    ListView::mouseReleaseEvent(event);
-    return;
-  }
-  // A swipe is never a click: the row does not open.
-  const QModelIndex swiped = pressed_;
-  const bool far = -swipe_.offset > kSwipeToDelete * viewport()->width();
-  endSwipe();
-  setState(NoState);
-  event->accept();
-  if (far && swiped.isValid()) remove_(swiped);
-}
-
-void EntriesView::endSwipe() {
-  if (swipe_.index.isValid()) viewport()->update(visualRect(swipe_.index));
-  swiping_ = false;
-  swipe_ = {};
-  pressed_ = QPersistentModelIndex();
+  setOnSwipe(tq("Delete"), std::move(canDelete), std::move(remove));
 }
 
 }  // namespace vk::ui

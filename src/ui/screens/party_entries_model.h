@@ -6,13 +6,13 @@
 #pragma once
 
 #include <QAbstractListModel>
-#include <QPersistentModelIndex>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "ui/widgets/list_view.h"
+#include "ui/widgets/swipe_list_view.h"
 
 namespace vk {
 class Ledger;
@@ -67,12 +67,6 @@ class PartyEntriesModel : public QAbstractListModel {
   std::vector<std::pair<const Rec*, std::int64_t>> shown_;  // each entry listed, with its ts
 };
 
-// Where an entry is being swiped: the row and how far (negative: towards the start).
-struct SwipeState {
-  QPersistentModelIndex index;
-  double offset = 0;
-};
-
 class EntryRowDelegate : public RowDelegate {
  public:
   // `topHeight` gives the height of the top row for the view's width.
@@ -92,31 +86,14 @@ class EntryRowDelegate : public RowDelegate {
 };
 
 // The list of a party's entries: rows of different heights, the top row holding a widget, and
-// an entry that may be deleted can be swiped from the end towards the start (a red background
-// shows under it) or deleted with the Delete key.
-class EntriesView : public ListView {
+// an entry that may be deleted can be swiped from the end towards the start (EntryRowDelegate
+// slides it away over a red background), deleted with the Delete key or from its menu.
+class EntriesView : public SwipeListView {
  public:
   explicit EntriesView(QWidget* parent = nullptr);
-  const SwipeState& swipe() const { return swipe_; }
   // Which rows may be deleted, and what deleting one does.
   void setDeletion(std::function<bool(const QModelIndex&)> canDelete,
                    std::function<void(const QModelIndex&)> remove);
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseMoveEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
-
- private:
-  void endSwipe();
-
-  SwipeState swipe_;
-  QPoint pressAt_;
-  QPersistentModelIndex pressed_;
-  bool swiping_ = false;
-  std::function<bool(const QModelIndex&)> canDelete_;
-  std::function<void(const QModelIndex&)> remove_;
 };
 
 }  // namespace vk::ui

@@ -21,7 +21,7 @@
 #include "ui/frame/services.h"
 #include "ui/screens/form_inputs.h"
 #include "ui/screens/state_field.h"
-#include "ui/widgets/choice_chips.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/form_field.h"
 #include "ui/widgets/qt_text.h"
 
@@ -59,12 +59,12 @@ class PartyForm : public BottomSheet {
   std::string type_;
   bool business_;
 
-  ChoiceChips* typeChoice_ = nullptr;
+  ChipGroup* typeChoice_ = nullptr;
   QLineEdit* name_ = nullptr;
   ErrorLine* error_ = nullptr;
   QLineEdit* phone_ = nullptr;
   QLineEdit* opening_ = nullptr;
-  ChoiceChips* direction_ = nullptr;
+  ChipGroup* direction_ = nullptr;
   QPushButton* more_ = nullptr;
   QWidget* details_ = nullptr;
   QLineEdit* limit_ = nullptr;
@@ -109,12 +109,11 @@ QWidget* PartyForm::buildForm(const Rec* party) {
   layout->setSpacing(metrics().gap);
 
   if (business_) {
-    typeChoice_ = named(new ChoiceChips({{QStringLiteral("customer"), tq("Customer")},
-                                         {QStringLiteral("supplier"), tq("Supplier")}},
-                                        ChoiceChips::Arrangement::Segments, form),
-                        "typeChoice");
+    typeChoice_ = named(new ChipGroup(GroupChip::Look::Segment, form), "typeChoice");
+    typeChoice_->add(QStringLiteral("customer"), tq("Customer"));
+    typeChoice_->add(QStringLiteral("supplier"), tq("Supplier"));
     typeChoice_->setAccessibleName(tq("Customer") + QStringLiteral(" / ") + tq("Supplier"));
-    typeChoice_->setOnChanged([this](const QString& type) { chooseType(toStd(type)); });
+    typeChoice_->setOnChange([this](const QString& type) { chooseType(toStd(type)); });
     layout->addWidget(typeChoice_);
   }
 
@@ -159,10 +158,9 @@ QWidget* PartyForm::buildOpening(QWidget* parent) {
   acceptAmountsOnly(opening_);
   setLeadingText(opening_, qs(ledger_.currency().symbol));
   layout->addWidget(new FormField(tq("Opening balance (optional)"), opening_, row), 3);
-  direction_ = named(new ChoiceChips({{kTheyOwe, tq("They owe"), std::nullopt, ColorRole::MoneyIn},
-                                      {kIOwe, tq("I owe"), std::nullopt, ColorRole::MoneyOut}},
-                                     ChoiceChips::Arrangement::Segments, row),
-                     "directionChoice");
+  direction_ = named(new ChipGroup(GroupChip::Look::Segment, row), "directionChoice");
+  direction_->add(kTheyOwe, tq("They owe"))->setTone(ColorRole::MoneyIn);
+  direction_->add(kIOwe, tq("I owe"))->setTone(ColorRole::MoneyOut);
   direction_->setAccessibleName(tq("They owe") + QStringLiteral(" / ") + tq("I owe"));
   direction_->setValue(kTheyOwe);
   layout->addWidget(direction_, 2, Qt::AlignBottom);

@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -14,7 +13,6 @@
 #include "ui/frame/services.h"
 #include "ui/screens/party_form.h"
 #include "ui/theme/theme.h"
-#include "ui/widgets/name_avatar.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/widgets/row_button.h"
 
@@ -95,22 +93,6 @@ QVariant PickerPartiesModel::data(const QModelIndex& index, int role) const {
   }
 }
 
-// --- PickerRowDelegate
-// ----------------------------------------------------------------------------
-
-PickerRowDelegate::PickerRowDelegate(QObject* parent) : RowDelegate(kRowHeight, parent) {}
-
-void PickerRowDelegate::paintRow(QPainter& painter, const Row& row,
-                                 const QModelIndex& index) const {
-  const QRectF box = row.content;
-  const double side = metrics().avatarSize;
-  const QString name = index.data(Qt::DisplayRole).toString();
-  paintNameAvatar(painter, QRectF(box.left(), box.center().y() - side / 2, side, side), name);
-  const double textLeft = box.left() + side + 14;
-  paintRowTexts(painter, QRectF(textLeft, box.top(), box.right() - textLeft, box.height()), name,
-                index.data(PickerPartiesModel::SubtitleRole).toString());
-}
-
 // --- PartyPicker ---------------------------------------------------------------------------------
 
 PartyPicker::PartyPicker(Services& services, bool supplier, Chosen chosen)
@@ -142,7 +124,7 @@ PartyPicker::PartyPicker(Services& services, bool supplier, Chosen chosen)
   add->setVisible(services.ledger().canWrite());
 
   list_->setModel(model_);
-  list_->setItemDelegate(new PickerRowDelegate(list_));
+  list_->setItemDelegate(new PartyRowDelegate(kRowHeight, list_));
   list_->setOnChoose([this](const QModelIndex& index) {
     choose(toStd(index.data(PickerPartiesModel::UidRole).toString()));
   });

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ui/frame/overlay.h"
+#include "ui/screens/parties_model.h"
 #include "ui/theme/icons.h"
 #include "ui/widgets/list_view.h"
 
@@ -29,7 +30,8 @@ class Services;
 // counts as a customer), then by name in lower case; filtered by the query.
 class PickerPartiesModel : public QAbstractListModel {
  public:
-  enum Role { UidRole = Qt::UserRole + 1, SubtitleRole };
+  // The parties list's roles, so that its delegate paints these rows too.
+  enum Role { UidRole = PartiesModel::UidRole, SubtitleRole = PartiesModel::SubtitleRole };
 
   PickerPartiesModel(Ledger& ledger, std::string wantedType, QObject* parent = nullptr);
   // A party shows when its lower-cased name contains the lower-cased query, or its phone
@@ -53,14 +55,6 @@ class PickerPartiesModel : public QAbstractListModel {
   QString query_;
   std::vector<Row> all_;
   std::vector<const Row*> shown_;
-};
-
-class PickerRowDelegate : public RowDelegate {
- public:
-  explicit PickerRowDelegate(QObject* parent = nullptr);
-
- protected:
-  void paintRow(QPainter& painter, const Row& row, const QModelIndex& index) const override;
 };
 
 class PartyPicker : public BottomSheet {

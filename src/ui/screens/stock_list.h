@@ -17,7 +17,7 @@ class QStackedWidget;
 namespace vk::ui {
 
 class EmptyState;
-class FilterChip;
+class GroupChip;
 class ListView;
 class Services;
 class StatCard;
@@ -56,7 +56,7 @@ class StockScreen : public QWidget {
   StockListModel* model_;
   StatCard* summary_ = nullptr;
   QLineEdit* search_ = nullptr;
-  FilterChip* lowChip_ = nullptr;
+  GroupChip* lowChip_ = nullptr;
   QWidget* column_ = nullptr;
   QStackedWidget* body_ = nullptr;
   ListView* list_ = nullptr;

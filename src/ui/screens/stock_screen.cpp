@@ -22,8 +22,8 @@
 #include "ui/screens/stock_list_model.h"
 #include "ui/theme/icons.h"
 #include "ui/theme/theme.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/empty_state.h"
-#include "ui/widgets/filter_chip.h"
 #include "ui/widgets/list_view.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/widgets/stat_card.h"
@@ -123,7 +123,8 @@ QWidget* StockScreen::buildHeader(QWidget* parent) {
   // A scanner ends its code with Enter.
   connect(search_, &QLineEdit::returnPressed, this, [this] { openBarcode(search_->text()); });
   row->addWidget(search_, 1);
-  lowChip_ = named(new FilterChip(tq("Low stock"), header), "lowStockChip", tq("Low stock"));
+  lowChip_ = named(new GroupChip(tq("Low stock"), GroupChip::Look::Toggle, header), "lowStockChip",
+                   tq("Low stock"));
   connect(lowChip_, &QAbstractButton::toggled, this, [this] { applyFilter(); });
   row->addWidget(lowChip_);
   layout->addLayout(row);

@@ -74,19 +74,63 @@ FormField::FormField(const QString& caption, QWidget* field, QWidget* parent,
   help_->setWordWrap(true);
   help_->hide();
   layout->addWidget(help_);
-  caption_->setBuddy(field);
-  if (field->accessibleName().isEmpty()) field->setAccessibleName(caption);
+  QWidget* control = input();
+  caption_->setBuddy(control);
+  if (control->accessibleName().isEmpty()) control->setAccessibleName(caption);
+}
+
+QWidget* FormField::input() const {
+  return field_->focusProxy() ? field_->focusProxy() : field_;
 }
 
 void FormField::setCaption(const QString& caption) {
   caption_->setText(caption);
-  field_->setAccessibleName(caption);
+  input()->setAccessibleName(caption);
 }
 
 void FormField::setHelp(const QString& help) {
   help_->setText(help);
   help_->setVisible(!help.isEmpty());
-  field_->setAccessibleDescription(help);
+  input()->setAccessibleDescription(help);
+}
+
+QLineEdit* textField(const char* objectName, const QString& accessibleName, Keyboard keyboard,
+                     QWidget* parent) {
+  auto* field = new QLineEdit(parent);
+  field->setObjectName(QString::fromLatin1(objectName));
+  field->setAccessibleName(accessibleName);
+  switch (keyboard) {
+    case Keyboard::Decimal:
+      field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+      break;
+    case Keyboard::Digits:
+      field->setInputMethodHints(Qt::ImhDigitsOnly);
+      break;
+    case Keyboard::Text:
+      break;
+  }
+  return field;
+}
+
+QLineEdit* moneyField(const char* objectName, const QString& accessibleName, const QString& symbol,
+                      QWidget* parent) {
+  QLineEdit* field = textField(objectName, accessibleName, Keyboard::Decimal, parent);
+  setTextColor(setLeadingText(field, symbol), ColorRole::Muted);
+  return field;
+}
+
+QWidget* withSuffix(QLineEdit* field, const QString& suffix, QWidget* parent, QLabel** label) {
+  auto* box = new QWidget(parent);
+  auto* layout = new QHBoxLayout(box);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(metrics().smallGap + 2);
+  field->setParent(box);
+  layout->addWidget(field, 1);
+  QLabel* text = styledLabel(suffix, TextStyle::Muted, box);
+  layout->addWidget(text);
+  box->setFocusProxy(field);
+  if (label) *label = text;
+  return box;
 }
 
 QLabel* setLeadingText(QLineEdit* edit, const QString& text) {
@@ -100,8 +144,9 @@ QLabel* setLeadingText(QLineEdit* edit, const QString& text) {
   return new LeadingText(text, edit);
 }
 
-ErrorLine::ErrorLine(QWidget* parent) : QWidget(parent), text_(new QLabel(this)) {
-  setObjectName(QStringLiteral("errorText"));
+ErrorLine::ErrorLine(QWidget* parent, const char* objectName)
+    : QWidget(parent), text_(new QLabel(this)) {
+  setObjectName(QString::fromLatin1(objectName));
   setTextStyle(text_, TextStyle::Muted);
   setTextColor(text_, ColorRole::MoneyOut);
   text_->setWordWrap(true);

@@ -1,6 +1,7 @@
 // The parts a form is made of: a field with its caption above (an icon may stand before the
-// caption) and an optional help line below, a text shown inside the start of a line edit (the
-// currency symbol before an amount), and the form's error line.
+// caption) and an optional help line below, the line edits fields are typed into, a text shown
+// inside the start of a line edit (the currency symbol before an amount) or beside it (a unit),
+// and the form's error line.
 //
 //   auto* name = new QLineEdit(this);
 //   layout->addWidget(new FormField(tq("Name"), name, this));
@@ -20,6 +21,8 @@ class QLineEdit;
 
 namespace vk::ui {
 
+// The caption is the buddy and the accessible name of the field, or of the control the field
+// hands its focus to (a line edit inside a box with a prefix).
 class FormField : public QWidget {
  public:
   FormField(const QString& caption, QWidget* field, QWidget* parent = nullptr,
@@ -32,19 +35,37 @@ class FormField : public QWidget {
   QWidget* field() const { return field_; }
 
  private:
+  // What takes the input: the field, or the control it hands its focus to.
+  QWidget* input() const;
+
   QLabel* caption_;
   QLabel* help_;
   QWidget* field_;
 };
 
+enum class Keyboard { Text, Decimal, Digits };
+// A line edit, named, with its accessible name; the keyboard is a hint to on-screen keyboards,
+// what is typed is kept as typed.
+QLineEdit* textField(const char* objectName, const QString& accessibleName, Keyboard keyboard,
+                     QWidget* parent);
+// A decimal field with the currency symbol shown inside it, before the amount.
+QLineEdit* moneyField(const char* objectName, const QString& accessibleName, const QString& symbol,
+                      QWidget* parent);
+
 // Shows the text inside the edit, before what is typed (which starts after it); the label that
 // shows it (for its colour).
 QLabel* setLeadingText(QLineEdit* edit, const QString& text);
 
-// A form's error: a line in the money-out red that wraps; hidden while there is no error.
+// The field with a muted text after it (a unit), in a box that hands its focus to the field;
+// the label is handed back through `label` when asked for.
+QWidget* withSuffix(QLineEdit* field, const QString& suffix, QWidget* parent,
+                    QLabel** label = nullptr);
+
+// A form's error, or a field's: a line in the money-out red that wraps; hidden while there is no
+// error.
 class ErrorLine : public QWidget {
  public:
-  explicit ErrorLine(QWidget* parent = nullptr);
+  explicit ErrorLine(QWidget* parent = nullptr, const char* objectName = "errorText");
   void setError(const QString& error);
   QString error() const;
 

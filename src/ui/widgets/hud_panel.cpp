@@ -37,4 +37,10 @@ void HudPanel::paintEvent(QPaintEvent*) {
   paintPanel(painter, panelRect(), hudPanel(strength_, tint_));
 }
 
+QWidget* linedUp(QWidget* row) {
+  const int room = metrics().glowMargin;
+  row->setContentsMargins(room, 0, room, 0);
+  return row;
+}
+
 }  // namespace vk::ui

@@ -27,4 +27,8 @@ class HudPanel : public QWidget {
   std::optional<QColor> tint_;
 };
 
+// A plain row lined up with the glowing panels beside it (which leave room around themselves
+// for their glow); gives the row back.
+QWidget* linedUp(QWidget* row);
+
 }  // namespace vk::ui

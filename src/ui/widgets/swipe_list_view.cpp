@@ -40,11 +40,12 @@ void SwipeListView::mousePressEvent(QMouseEvent* event) {
 }
 
 void SwipeListView::mouseMoveEvent(QMouseEvent* event) {
-  if (pressed_.isValid() && mayGo(pressed_)) {
+  if ((event->buttons() & Qt::LeftButton) && pressed_.isValid() && mayGo(pressed_)) {
     const QPoint moved = event->position().toPoint() - pressAt_;
-    if (!dragging_ && -moved.x() > kStartDrag && std::abs(moved.y()) < -moved.x()) dragging_ = true;
-    if (dragging_) {
-      offset_ = std::min(0, moved.x());
+    if (!dragged_.index.isValid() && -moved.x() > kStartDrag && std::abs(moved.y()) < -moved.x())
+      dragged_.index = pressed_;
+    if (dragged_.index.isValid()) {
+      dragged_.offset = std::min(0, moved.x());
       viewport()->update();
       event->accept();
       return;
@@ -54,10 +55,11 @@ void SwipeListView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void SwipeListView::mouseReleaseEvent(QMouseEvent* event) {
-  if (dragging_) {
+  if (dragged_.index.isValid()) {
     const QPersistentModelIndex row = pressed_;
-    const bool go = -offset_ > visualRect(row).width() * kGoShare;
+    const bool go = -dragged_.offset > visualRect(row).width() * kGoShare;
     endDrag();
+    setState(NoState);
     event->accept();
     // A drag is no click: the row is not chosen.
     if (go && mayGo(row)) swipe_(row);
@@ -68,8 +70,7 @@ void SwipeListView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void SwipeListView::endDrag() {
-  dragging_ = false;
-  offset_ = 0;
+  dragged_ = {};
   pressed_ = QPersistentModelIndex();
   viewport()->update();
 }
@@ -101,12 +102,12 @@ void SwipeListView::contextMenuEvent(QContextMenuEvent* event) {
 
 void SwipeListView::paintEvent(QPaintEvent* event) {
   ListView::paintEvent(event);
-  if (!dragging_ || offset_ == 0 || !pressed_.isValid()) return;
+  if (!paintsBand_ || dragged_.offset == 0 || !dragged_.index.isValid()) return;
   QPainter painter(viewport());
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setRenderHint(QPainter::TextAntialiasing);
-  const QRect row = visualRect(pressed_).adjusted(0, 1, 0, -1);
-  const QRectF band(row.right() + 1 + offset_, row.top(), -offset_, row.height());
+  const QRect row = visualRect(dragged_.index).adjusted(0, 1, 0, -1);
+  const QRectF band(row.right() + 1 + dragged_.offset, row.top(), -dragged_.offset, row.height());
   const double radius = metrics().radiusButton;
   painter.setPen(Qt::NoPen);
   painter.setBrush(color(ColorRole::MoneyOut, 0.9));

@@ -1,6 +1,7 @@
 // A list whose rows can be deleted the way a phone user swipes them away: dragged to the left
 // with the mouse past a third of the row's width (a red "Delete" band follows the drag), or with
 // the Delete key on the current row, or from the row's context menu. Only rows the owner allows.
+// A delegate may show the swipe itself (the row sliding away) from swipe() instead of the band.
 #pragma once
 
 #include <QPersistentModelIndex>
@@ -10,6 +11,12 @@
 
 namespace vk::ui {
 
+// Where a row is being swiped: the row and how far (0 or less: towards the start).
+struct SwipeState {
+  QPersistentModelIndex index;
+  int offset = 0;
+};
+
 class SwipeListView : public ListView {
  public:
   explicit SwipeListView(QWidget* parent = nullptr);
@@ -17,6 +24,10 @@ class SwipeListView : public ListView {
   // (translated), in the band and in the context menu.
   void setOnSwipe(const QString& label, std::function<bool(const QModelIndex&)> allowed,
                   std::function<void(const QModelIndex&)> swipe);
+  // Whether the view paints the red band over the swiped row (the default), or leaves showing
+  // the swipe to the delegate.
+  void setPaintsBand(bool paintsBand) { paintsBand_ = paintsBand; }
+  const SwipeState& swipe() const { return dragged_; }
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -35,8 +46,8 @@ class SwipeListView : public ListView {
   std::function<void(const QModelIndex&)> swipe_;
   QPersistentModelIndex pressed_;
   QPoint pressAt_;
-  bool dragging_ = false;
-  int offset_ = 0;  // how far the row is dragged, 0 or less
+  SwipeState dragged_;  // the row while it is dragged
+  bool paintsBand_ = true;
 };
 
 }  // namespace vk::ui

@@ -1,0 +1,29 @@
+#include "ui/widgets/scrolling_column.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+
+#include "ui/theme/theme.h"
+
+namespace vk::ui {
+
+ScrollingColumn scrollingColumn(const char* objectName, int maxWidth, QWidget* parent) {
+  auto* area = new QScrollArea(parent);
+  area->setObjectName(QString::fromLatin1(objectName));
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  // Set before it is filled: moving a built page into the scroll area would style it again.
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("scrollContent"));
+  area->setWidget(content);
+  auto* column = new QWidget(content);
+  column->setMaximumWidth(maxWidth);
+  auto* centring = new QHBoxLayout(content);
+  centring->setContentsMargins(metrics().pagePadding, 0, metrics().pagePadding, 0);
+  centring->addStretch();
+  centring->addWidget(column, 1);
+  centring->addStretch();
+  return {area, column};
+}
+
+}  // namespace vk::ui
