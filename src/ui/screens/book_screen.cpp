@@ -24,7 +24,7 @@
 #include "ui/frame/subscription.h"
 #include "ui/screens/form_inputs.h"
 #include "ui/screens/state_field.h"
-#include "ui/widgets/choice_chips.h"
+#include "ui/widgets/chip_group.h"
 #include "ui/widgets/form_field.h"
 #include "ui/widgets/hud_panel.h"
 #include "ui/widgets/qt_text.h"
@@ -67,7 +67,7 @@ class BookScreen : public QWidget {
   std::optional<std::string> bookUid_;
   QScrollArea* scroll_ = nullptr;
 
-  ChoiceChips* kind_ = nullptr;
+  ChipGroup* kind_ = nullptr;
   FormField* nameField_ = nullptr;
   QLineEdit* name_ = nullptr;
   ErrorLine* error_ = nullptr;
@@ -128,12 +128,11 @@ QWidget* BookScreen::buildForm(const Rec* book) {
   auto* layout = new QVBoxLayout(panel);
   layout->setSpacing(metrics().gap + 4);
 
-  kind_ = named(new ChoiceChips({{kBusiness, tq("Business"), Icon::Shop},
-                                 {kPersonal, tq("Personal"), Icon::People}},
-                                ChoiceChips::Arrangement::Segments, panel),
-                "kindChoice");
-  kind_->setAccessibleName(tq("Business") + QStringLiteral(" / ") + tq("Personal"));
-  kind_->setOnChanged([this](const QString& kind) { chooseKind(kind); });
+  kind_ = named(new ChipGroup(GroupChip::Look::Segment, panel), "kindChoice",
+                tq("Business") + QStringLiteral(" / ") + tq("Personal"));
+  kind_->add(kBusiness, tq("Business"))->setSymbol(Icon::Shop);
+  kind_->add(kPersonal, tq("Personal"))->setSymbol(Icon::People);
+  kind_->setOnChange([this](const QString& kind) { chooseKind(kind); });
   layout->addWidget(kind_);
 
   auto* nameBox = new QWidget(panel);
