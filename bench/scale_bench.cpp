@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -357,6 +358,50 @@ void BM_StatusesAll(benchmark::State& state, int scale) {
   note("statuses_all", scale, timing);
 }
 
+// What the Cashbook tab does on a redraw after a cash entry's amount changes: the book's cash
+// entries in date order and the cash in hand.
+void BM_CashbookAfterEdit(benchmark::State& state, int scale) {
+  Ledger& ledger = loadedShop(scale);
+  const std::vector<const Rec*> cash = ledger.cashEntries();
+  const std::string target = cash.at(cash.size() / 2)->uid;
+  const std::int64_t amount = toMinor(cash.at(cash.size() / 2)->data.find(keys::amount));
+  bool raised = false;
+  Timing timing;
+  for (auto _ : state) {
+    raised = !raised;
+    ledger.update(target, Object{{keys::amount, minorToStr(amount + (raised ? 100 : 0))}});
+    const Stopwatch redrawing;
+    const auto entries = ledger.cashEntries();
+    benchmark::DoNotOptimize(ledger.cashBalance(ledger.today(), entries));
+    state.SetIterationTime(timing.add(redrawing));
+  }
+  if (raised) ledger.update(target, Object{{keys::amount, minorToStr(amount)}});
+  state.counters["cash_entries"] = double(cash.size());
+  state.counters["cpu_ms"] = timing.cpu.value();
+  note("cashbook", scale, timing);
+}
+
+// Baseline: the same without an index, every entry of the khata looked at and the cash ones
+// sorted by date.
+void BM_CashbookByScan(benchmark::State& state, int scale) {
+  Ledger& ledger = loadedShop(scale);
+  const std::string book = *ledger.cur();
+  Timing timing;
+  for (auto _ : state) {
+    const Stopwatch scanning;
+    std::vector<const Rec*> cash;
+    ledger.forEach([&](const Rec& rec) {
+      if (!rec.del && rec.k == "entry" && rec.book == book && rec.s(keys::party).empty())
+        cash.push_back(&rec);
+    });
+    std::stable_sort(cash.begin(), cash.end(),
+                     [](const Rec* a, const Rec* b) { return _byDate(*a, *b); });
+    benchmark::DoNotOptimize(ledger.cashBalance(ledger.today(), cash));
+    state.SetIterationTime(timing.add(scanning));
+  }
+  note("cashbook_scan", scale, timing);
+}
+
 constexpr int kYear = 2025, kMonth = 3;  // the shop's last month
 constexpr std::string_view kMonthPrefix = "2025-03";
 
@@ -409,6 +454,8 @@ void registerBenchmarks() {
     add("BM_LoadInNewProcess", BM_LoadInNewProcess)->Iterations(5);
     add("BM_StatusesAll", BM_StatusesAll)->Iterations(20);
     add("BM_StatusesAfterEdit", BM_StatusesAfterEdit)->Iterations(1000);
+    add("BM_CashbookAfterEdit", BM_CashbookAfterEdit)->Iterations(50);
+    add("BM_CashbookByScan", BM_CashbookByScan)->Iterations(10);
     add("BM_MonthBillTotals", BM_MonthBillTotals)->Iterations(200);
     add("BM_Gstr1LastMonth", BM_Gstr1LastMonth)->Iterations(20);
   }
@@ -455,6 +502,8 @@ void printSummary() {
   row("  resident after the load (MB)", "rss_after_mb");
   timedRows("Statuses after an entry edit", "statuses");
   timedRows("  baseline: every status afresh", "statuses_all");
+  timedRows("Cashbook after a cash entry edit", "cashbook");
+  timedRows("  baseline: every entry scanned", "cashbook_scan");
   timedRows("GSTR-1 of the last month", "gstr1");
   row("  bills in the month", "month_bills", "", "%.0f");
   timedRows("  baseline: their totals", "bill_totals");
