@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/i18n/i18n.h"
 #include "core/ports/scheduler.h"
@@ -34,23 +35,6 @@ constexpr int kStatementEntries = 5'000;
 constexpr double kRasterDpi = 150;
 
 // --- The figures of this run, printed after the table beside their targets ------------------
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
-
-std::optional<double> figure(const std::string& name) {
-  const auto found = figures().find(name);
-  if (found == figures().end()) return std::nullopt;
-  return found->second;
-}
-
-void note(benchmark::State& state, const std::string& name, const Timing& timing) {
-  figures()[name + "_ms"] = timing.wall.value();
-  figures()[name + "_cpu_ms"] = timing.cpu.value();
-  state.counters["cpu_ms"] = timing.cpu.value();
-}
 
 // --- The shop, with the bill and the party the documents are made of -------------------------
 

@@ -13,12 +13,14 @@
 #include <optional>
 #include <string>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/i18n/i18n.h"
 #include "core/lock/app_lock.h"
 #include "core/ports/scheduler.h"
 #include "core/store/ledger.h"
 #include "five_year_shop.h"
+#include "screen_bench_main.h"
 #include "ui/frame/frame.h"
 #include "ui/frame/overlay.h"
 #include "ui/frame/services.h"
@@ -30,22 +32,6 @@ namespace vk::bench {
 namespace {
 
 // --- Figures for the summary ----------------------------------------------------------------
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
-
-std::optional<double> figure(const std::string& name) {
-  const auto found = figures().find(name);
-  return found == figures().end() ? std::nullopt : std::optional(found->second);
-}
-
-void report(benchmark::State& state, const std::string& name, const Timing& timing) {
-  state.counters["cpu_ms"] = timing.cpu.value();
-  figures()[name + "_ms"] = timing.wall.value();
-  figures()[name + "_cpu_ms"] = timing.cpu.value();
-}
 
 // --- The shop in a window ---------------------------------------------------------------------
 
@@ -101,7 +87,7 @@ void BM_CashbookRedraw(benchmark::State& state) {
     redraw(s);
     state.SetIterationTime(timing.add(watch));
   }
-  report(state, "redraw", timing);
+  note(state, "redraw", timing);
   state.counters["cash_entries"] = double(s.cashEntries);
 }
 BENCHMARK(BM_CashbookRedraw)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -117,7 +103,7 @@ void BM_CashbookCore(benchmark::State& state) {
     benchmark::DoNotOptimize(s.ledger.cashBalance(kLastDay, cash));
     state.SetIterationTime(timing.add(watch));
   }
-  report(state, "core", timing);
+  note(state, "core", timing);
 }
 BENCHMARK(BM_CashbookCore)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -140,7 +126,7 @@ void BM_SaveFromSheet(benchmark::State& state) {
     s.ledger.deleteRecord(cash.back()->uid);
     redraw(s);
   }
-  report(state, "save", timing);
+  note(state, "save", timing);
 }
 BENCHMARK(BM_SaveFromSheet)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -157,7 +143,7 @@ void BM_AddEntryCore(benchmark::State& state) {
     s.ledger.deleteRecord(uid);
   }
   s.cashbook->show();
-  report(state, "add", timing);
+  note(state, "add", timing);
 }
 BENCHMARK(BM_AddEntryCore)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -190,14 +176,5 @@ void printSummary() {
 }  // namespace vk::bench
 
 int main(int argc, char** argv) {
-  ::setenv("TZ", "Asia/Kolkata", 1);
-  ::tzset();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  vk::bench::printSummary();
-  return 0;
+  return vk::bench::runScreenBenchmarks(argc, argv, vk::bench::printSummary, [] {});
 }

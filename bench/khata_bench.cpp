@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/base/json.h"
 #include "core/khata/party_status.h"
@@ -66,21 +67,6 @@ class LookedMean {
 };
 
 // --- The figures of this run, printed after the table beside their targets ------------------
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
-
-void note(const std::string& name, double value) {
-  figures()[name] = value;
-}
-
-std::optional<double> figure(const std::string& name) {
-  const auto found = figures().find(name);
-  if (found == figures().end()) return std::nullopt;
-  return found->second;
-}
 
 // Shows the counts as counters, notes the timing and the records for the summary, and how many
 // times faster than each baseline already measured in this run the work is.

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/billing/bill_calc.h"
 #include "core/i18n/i18n.h"
@@ -36,22 +37,6 @@ constexpr int kPaper = 80;
 constexpr int kReceiptLines = 40;
 
 // --- Figures for the summary ----------------------------------------------------------------
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
-
-std::optional<double> figure(const std::string& name) {
-  const auto found = figures().find(name);
-  return found == figures().end() ? std::nullopt : std::optional(found->second);
-}
-
-void report(benchmark::State& state, const std::string& name, const Timing& timing) {
-  state.counters["cpu_ms"] = timing.cpu.value();
-  figures()[name + "_ms"] = timing.wall.value();
-  figures()[name + "_cpu_ms"] = timing.cpu.value();
-}
 
 // --- The 40-line bill and its receipt ---------------------------------------------------------
 
@@ -106,7 +91,7 @@ void timed(benchmark::State& state, const std::string& name, Work work) {
     work();
     state.SetIterationTime(timing.add(watch));
   }
-  report(state, name, timing);
+  note(state, name, timing);
 }
 
 void BM_MakeReceiptPdf(benchmark::State& state) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/i18n/i18n.h"
 #include "core/lock/app_lock.h"
@@ -21,6 +22,7 @@
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
 #include "five_year_shop.h"
+#include "screen_bench_main.h"
 #include "ui/frame/frame.h"
 #include "ui/frame/services.h"
 #include "ui/screens/item_sheet.h"
@@ -31,11 +33,6 @@
 
 namespace vk::bench {
 namespace {
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
 
 // Notes the figure for the summary and, for each baseline already measured, how many times
 // slower than it the screen's work is.
@@ -260,16 +257,6 @@ void printSummary() {
 }  // namespace vk::bench
 
 int main(int argc, char** argv) {
-  ::setenv("TZ", "Asia/Kolkata", 1);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  vk::ui::applyTheme(app);
-  vk::ui::setReducedMotion(true);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  vk::bench::printSummary();
-  vk::bench::shopSlot().reset();
-  return 0;
+  return vk::bench::runScreenBenchmarks(argc, argv, vk::bench::printSummary,
+                                        [] { vk::bench::shopSlot().reset(); });
 }

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/base/uid.h"
 #include "core/ports/clock.h"
@@ -42,28 +43,6 @@ double toMb(double bytes) {
 }
 
 // --- The figures of this run, printed after the table beside their targets ----------------
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
-
-void note(const std::string& name, double value) {
-  figures()[name] = value;
-}
-
-// Notes the timing as name_ms and name_cpu_ms, and shows the CPU time beside the wall time.
-void note(benchmark::State& state, const std::string& name, const Timing& timing) {
-  note(name + "_ms", timing.wall.value());
-  note(name + "_cpu_ms", timing.cpu.value());
-  state.counters["cpu_ms"] = timing.cpu.value();
-}
-
-std::optional<double> figure(const std::string& name) {
-  const auto found = figures().find(name);
-  if (found == figures().end()) return std::nullopt;
-  return found->second;
-}
 
 // --- Files and the process -------------------------------------------------------------------
 

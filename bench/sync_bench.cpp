@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/base/json.h"
 #include "core/cloud/api.h"
@@ -36,21 +37,6 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUser = "shopkeeper";
 constexpr const char* kPassword = "bench password";
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
-
-void note(const std::string& name, double value) {
-  figures()[name] = value;
-}
-
-std::optional<double> figure(const std::string& name) {
-  const auto found = figures().find(name);
-  if (found == figures().end()) return std::nullopt;
-  return found->second;
-}
 
 // Times the handling of each reply on the calling (UI) thread: reading it, merging it into the
 // store, the bookkeeping, and writing and handing over the next request. Keeps the reply

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/billing/bill_calc.h"
 #include "core/i18n/i18n.h"
@@ -22,6 +23,7 @@
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
 #include "five_year_shop.h"
+#include "screen_bench_main.h"
 #include "ui/frame/frame.h"
 #include "ui/frame/services.h"
 #include "ui/screens/bill_editor_page.h"
@@ -36,22 +38,6 @@ namespace {
 constexpr int kEditorLines = 10;  // the bill the "add a line" figure adds to
 
 // --- Figures for the summary ----------------------------------------------------------------
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
-
-std::optional<double> figure(const std::string& name) {
-  const auto found = figures().find(name);
-  return found == figures().end() ? std::nullopt : std::optional(found->second);
-}
-
-void report(benchmark::State& state, const std::string& name, const Timing& timing) {
-  state.counters["cpu_ms"] = timing.cpu.value();
-  figures()[name + "_ms"] = timing.wall.value();
-  figures()[name + "_cpu_ms"] = timing.cpu.value();
-}
 
 // --- The shop, its services and the window --------------------------------------------------
 
@@ -123,7 +109,7 @@ void timed(benchmark::State& state, const std::string& name, Setup setup, Work w
     state.SetIterationTime(timing.add(watch));
     cleanup();
   }
-  report(state, name, timing);
+  note(state, name, timing);
 }
 
 void nothing() {}
@@ -346,25 +332,7 @@ void closeWindow() {
 }  // namespace
 }  // namespace vk::bench
 
-// The offscreen platform's note that it cannot resize a window would fill the table.
-void quietOffscreen(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (message.contains(QLatin1String("propagateSizeHints"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(message));
-  if (type == QtFatalMsg) std::abort();
-}
-
 int main(int argc, char** argv) {
-  ::setenv("TZ", "Asia/Kolkata", 1);
-  ::tzset();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(quietOffscreen);
-  QApplication app(argc, argv);
-  vk::ui::applyTheme(app);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  vk::bench::printSummary();
-  vk::bench::closeWindow();
-  return 0;
+  return vk::bench::runScreenBenchmarks(argc, argv, vk::bench::printSummary,
+                                        vk::bench::closeWindow);
 }

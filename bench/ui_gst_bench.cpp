@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/gst/gstr1.h"
 #include "core/i18n/i18n.h"
@@ -19,6 +20,7 @@
 #include "core/ports/scheduler.h"
 #include "core/store/ledger.h"
 #include "five_year_shop.h"
+#include "screen_bench_main.h"
 #include "ui/frame/frame.h"
 #include "ui/frame/services.h"
 #include "ui/screens/gst_desk_page.h"
@@ -29,22 +31,6 @@ namespace vk::bench {
 namespace {
 
 constexpr int kScale = 5;
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
-
-std::optional<double> figure(const std::string& name) {
-  const auto found = figures().find(name);
-  return found == figures().end() ? std::nullopt : std::optional(found->second);
-}
-
-void report(benchmark::State& state, const std::string& name, const Timing& timing) {
-  state.counters["cpu_ms"] = timing.cpu.value();
-  figures()[name + "_ms"] = timing.wall.value();
-  figures()[name + "_cpu_ms"] = timing.cpu.value();
-}
 
 struct Shop {
   ShopClock clock;
@@ -109,8 +95,8 @@ void BM_OpenDesk(benchmark::State& state) {
     s.frame->pop();
     Shop::settle();
   }
-  report(state, "open_first_frame", firstFrame);
-  report(state, "open_shown", shown);
+  note(state, "open_first_frame", firstFrame);
+  note(state, "open_shown", shown);
   state.counters["month_bills"] = s.monthBills;
 }
 BENCHMARK(BM_OpenDesk)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -132,7 +118,7 @@ void BM_PreviousMonth(benchmark::State& state) {
   }
   s.frame->pop();
   Shop::settle();
-  report(state, "previous_month", timing);
+  note(state, "previous_month", timing);
 }
 BENCHMARK(BM_PreviousMonth)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -147,7 +133,7 @@ void BM_Gstr1Builder(benchmark::State& state) {
         gstr1(s.ledger, s.ledger.cur().value_or(""), s.month.year, s.month.month, true));
     state.SetIterationTime(timing.add(watch));
   }
-  report(state, "gstr1_core", timing);
+  note(state, "gstr1_core", timing);
 }
 BENCHMARK(BM_Gstr1Builder)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -163,8 +149,8 @@ void BM_DeskMonthWork(benchmark::State& state) {
     benchmark::DoNotOptimize(ui::workOutMonth(std::move(input)));
     state.SetIterationTime(whole.add(watch));
   }
-  report(state, "month_copy", copy);
-  report(state, "month_work", whole);
+  note(state, "month_copy", copy);
+  note(state, "month_work", whole);
 }
 BENCHMARK(BM_DeskMonthWork)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
@@ -203,25 +189,7 @@ void closeWindow() {
 }  // namespace
 }  // namespace vk::bench
 
-// The offscreen platform's note that it cannot resize a window would fill the table.
-void quietOffscreen(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (message.contains(QLatin1String("propagateSizeHints"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(message));
-  if (type == QtFatalMsg) std::abort();
-}
-
 int main(int argc, char** argv) {
-  ::setenv("TZ", "Asia/Kolkata", 1);
-  ::tzset();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(quietOffscreen);
-  QApplication app(argc, argv);
-  vk::ui::applyTheme(app);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  vk::bench::printSummary();
-  vk::bench::closeWindow();
-  return 0;
+  return vk::bench::runScreenBenchmarks(argc, argv, vk::bench::printSummary,
+                                        vk::bench::closeWindow);
 }

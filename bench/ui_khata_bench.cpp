@@ -19,6 +19,7 @@
 #include <random>
 #include <string>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/base/files.h"
 #include "core/i18n/i18n.h"
@@ -28,6 +29,7 @@
 #include "core/store/keys.h"
 #include "core/store/ledger.h"
 #include "five_year_shop.h"
+#include "screen_bench_main.h"
 #include "ui/frame/services.h"
 #include "ui/screens/parties_model.h"
 #include "ui/screens/parties_screen.h"
@@ -45,23 +47,6 @@ constexpr int kPageWidth = 1176;
 constexpr int kPageHeight = 740;
 
 // --- The figures of this run, printed after the table beside their targets ------------------
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
-
-std::optional<double> figure(const std::string& name) {
-  const auto found = figures().find(name);
-  if (found == figures().end()) return std::nullopt;
-  return found->second;
-}
-
-void note(benchmark::State& state, const std::string& name, const Timing& timing) {
-  figures()[name + "_ms"] = timing.wall.value();
-  figures()[name + "_cpu_ms"] = timing.cpu.value();
-  state.counters["cpu_ms"] = timing.cpu.value();
-}
 
 // --- The shop: the five-year book, and a second book of 10,000 parties -----------------------
 
@@ -433,18 +418,6 @@ void printSummary() {
 }  // namespace vk::bench
 
 int main(int argc, char** argv) {
-  // Dates in the records are local days; fix the zone as the tests do. No display is needed.
-  ::setenv("TZ", "Asia/Kolkata", 1);
-  ::tzset();
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  vk::ui::setReducedMotion(true);
-  vk::ui::applyTheme(app);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  vk::bench::printSummary();
-  vk::bench::shopSlot().reset();
-  return 0;
+  return vk::bench::runScreenBenchmarks(argc, argv, vk::bench::printSummary,
+                                        [] { vk::bench::shopSlot().reset(); });
 }
