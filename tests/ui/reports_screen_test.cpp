@@ -252,13 +252,17 @@ class ReportsTest : public QObject {
   void choosingDaysByKeyboard() {
     fillShop();
     openReports();
-    // The arrow keys move along the chips, each chosen as it is reached.
+    // The arrow keys move along the chips; Space chooses the one reached.
     find<QAbstractButton>("periodMonth")->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(screen->period(), vk::ReportPeriod::Month);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(screen->period(), vk::ReportPeriod::LastMonth);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     QCOMPARE(screen->period(), vk::ReportPeriod::FinancialYear);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     // "Choose dates" opens the range picker on this month: Enter takes one end, the arrows walk,
     // Enter takes the other and moves to OK, Enter again takes the days.
     QTRY_VERIFY(window->frame->topOverlay());

@@ -183,7 +183,7 @@ QWidget* ReportsScreen::buildPeriodChips() {
     GroupChip* chip = chips_->add(QString::fromLatin1(item.key), text, item.objectName);
     chip->setAccessibleName(text);
     // Choosing the picked days opens the picker every time, also when they are chosen already;
-    // queued, because an arrow key moves the focus onto the chip after choosing it.
+    // queued, so that the group has taken the choice before the picker opens.
     if (item.period == ReportPeriod::Custom)
       connect(
           chip, &QAbstractButton::clicked, this, [this] { pickDates(); }, Qt::QueuedConnection);
