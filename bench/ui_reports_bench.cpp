@@ -280,12 +280,13 @@ void BM_FileBytes(benchmark::State& state) {
 BENCHMARK(BM_FileBytes)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Saving an export: the window thread copies what the builder reads; the worker adopts the
-// copy and builds the file.
+// copy and builds the file. (The balances are built on the window thread: the store keeps the
+// parties' statuses, so the builder alone is its part.)
 void BM_FileSave(benchmark::State& state) {
   Shop& s = shop();
-  const ui::ReportFile files[] = {ui::ReportFile::Balances, ui::ReportFile::Entries,
-                                  ui::ReportFile::Tally, ui::ReportFile::GstRegister};
-  const char* names[] = {"balances", "entries", "tally", "gst_register"};
+  const ui::ReportFile files[] = {ui::ReportFile::Entries, ui::ReportFile::Tally,
+                                  ui::ReportFile::GstRegister};
+  const char* names[] = {"entries", "tally", "gst_register"};
   const int file = int(state.range(0));
   Timing copy, worker;
   for (auto _ : state) {
@@ -300,7 +301,7 @@ void BM_FileSave(benchmark::State& state) {
   report(state, std::string("copy_") + names[file], copy);  // the table's figure
   state.SetLabel(std::string(names[file]) + ": the copy on the window thread");
 }
-BENCHMARK(BM_FileSave)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileSave)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // --- Summary ------------------------------------------------------------------------------------
 
@@ -338,11 +339,10 @@ void printSummary() {
       "\nSaving a file: the window thread's part (the copy of what the builder reads), the\n"
       "builder alone beside it; then the worker's part (the copy adopted, the file built).\n\n");
   std::printf("%-40s %-24s %-9s %s\n", "File", "Window thread", "Target", "The builder alone");
-  row("Balances CSV", "copy_balances", "file_balances", "< 200 ms");
+  row("Balances CSV (built here)", "file_balances", "", "< 200 ms");
   row("Entries CSV", "copy_entries", "file_entries", "< 200 ms");
   row("Tally XML", "copy_tally", "file_tally", "< 200 ms");
   row("GST register (the year)", "copy_gst_register", "file_gst_register", "< 200 ms");
-  row("Worker: balances CSV", "worker_balances", "", "");
   row("Worker: entries CSV", "worker_entries", "", "");
   row("Worker: Tally XML", "worker_tally", "", "");
   row("Worker: GST register (the year)", "worker_gst_register", "", "");

@@ -124,13 +124,13 @@ GstMonthInput copyMonthInput(Ledger& ledger, GstMonthKey monthKey, bool leaveOut
   GstMonthInput input{ledger.cur().value_or(""), monthKey, leaveOutIrn, StoreCopy(ledger)};
   const Rec* book = ledger.get(input.bookUid);
   if (!book) return input;
-  input.records.add(book);
+  input.records.addOnce(book);
 
   const std::vector<const Rec*> listing = ledger.bills(input.bookUid);
   const std::span<const Rec* const> month = monthSpan(listing, monthText(monthKey) + "-");
   for (const Rec* bill : month) {
     const std::string party = bill->s("party");
-    if (!party.empty()) input.records.add(ledger.get(party));
+    if (!party.empty()) input.records.addOnce(ledger.get(party));
   }
   input.records.addAll(month);
   return input;

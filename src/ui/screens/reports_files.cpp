@@ -53,7 +53,8 @@ void copyBillsWithParties(Ledger& ledger, DateRange period, StoreCopy& copy) {
   for (const Rec* bill : ledger.bills()) {
     if (!billWithin(*bill, from, to)) continue;
     // The bill's party as the register finds it, deleted or not.
-    if (const std::string party = bill->s(keys::party); !party.empty()) copy.add(ledger.get(party));
+    if (const std::string party = bill->s(keys::party); !party.empty())
+      copy.addOnce(ledger.get(party));
     copy.add(bill);
   }
 }
@@ -65,7 +66,7 @@ void copyPartiesWithEntries(Ledger& ledger, StoreCopy& copy) {
     for (const Rec* entry : ledger.entriesOf(party->uid)) {
       copy.add(entry);
       // An entry counts in its own book's currency, should that be another book.
-      if (entry->book != current) copy.add(ledger.get(entry->book));
+      if (entry->book != current) copy.addOnce(ledger.get(entry->book));
     }
   }
 }
@@ -74,7 +75,7 @@ void copyPartiesWithEntries(Ledger& ledger, StoreCopy& copy) {
 
 StoreCopy copyExportRecords(Ledger& ledger, ReportFile file, DateRange period) {
   StoreCopy copy(ledger);
-  copy.add(ledger.book());
+  copy.addOnce(ledger.book());
   switch (file) {
     case ReportFile::GstRegister:
       copyBillsWithParties(ledger, period, copy);
@@ -145,6 +146,9 @@ void ReportFiles::makeExport(ReportFile file, DateRange period) {
   const Rec* book = ledger.book();
   if (!book) return finish(tq("The file could not be saved"));
   const QString name = qs(reportsFileName(exportOf(file), book->s(keys::name), ymd(period.first)));
+  // The parties' balances are kept by the store: read here in a millisecond, where a copy of
+  // every entry would cost the window hundreds.
+  if (file == ReportFile::Balances) return share(bytesOf(balancesCsv(ledger)), name);
   // Copied here, built on a worker: the store goes on changing meanwhile.
   QtConcurrent::run([records = copyExportRecords(ledger, file, period), file, period]() mutable {
     return exportBytes(std::move(records), file, period);

@@ -1,7 +1,8 @@
 // The files the reports make of the open book: the period's report PDF, the balances and
-// entries spreadsheets, the Tally import file and the period's GST register. Each is made off the
-// window's thread, then saved and opened through shareFile; one at a time, with progress, and a
-// notice that says where it was saved or that it could not be.
+// entries spreadsheets, the Tally import file and the period's GST register. The long ones are
+// built on a worker from a copy of what they read; each is then saved and opened through
+// shareFile; one at a time, with progress, and a notice that says where it was saved or that it
+// could not be.
 #pragma once
 
 #include <QObject>

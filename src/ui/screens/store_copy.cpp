@@ -13,7 +13,7 @@ StoreCopy::StoreCopy(const Ledger& source)
 }
 
 void StoreCopy::add(const Rec* rec) {
-  if (!rec || copied_.contains(rec->uid)) return;
+  if (!rec) return;
   auto copy = std::make_unique<Rec>(*rec);
   // The copy's store files it anew and keeps it in memory: where this store filed it, or that
   // it waits to be saved here, means nothing there. Its seq stays, so it lists as it does here.
@@ -21,8 +21,12 @@ void StoreCopy::add(const Rec* rec) {
   copy->filedKindBook = 0;
   copy->filedGroup = 0;
   copy->filedBill = 0;
-  copied_.insert(copy->uid);
   document_.recs.push_back(std::move(copy));
+}
+
+void StoreCopy::addOnce(const Rec* rec) {
+  if (!rec || !sharedCopied_.insert(rec->uid).second) return;
+  add(rec);
 }
 
 CopiedStore::CopiedStore(StoreCopy copy)

@@ -1,10 +1,10 @@
 // Long work over the store runs on a worker thread while the store goes on changing: the window
-// thread copies the few records the work reads into a StoreCopy, and the worker adopts the copy
+// thread copies the records the work reads into a StoreCopy, and the worker adopts the copy
 // into a CopiedStore, a store of its own that the core builders read as they read the program's.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
 #include <unordered_set>
 
 #include "core/base/dates.h"
@@ -25,18 +25,22 @@ class StoreCopy {
   StoreCopy(const StoreCopy&) = delete;
   StoreCopy& operator=(const StoreCopy&) = delete;
 
-  // Copies the record once: null and a record already copied are passed over.
+  // Copies the record; null is passed over. Each record is added once, by add or by addOnce: a
+  // store of many thousand records is copied without a look-up per record.
   void add(const Rec* rec);
   template <typename Records>
   void addAll(const Records& records) {
     for (const Rec* rec : records) add(rec);
   }
+  // For a record that several copied ones point at (their book, a bill's party): copied the
+  // first time only.
+  void addOnce(const Rec* rec);
 
  private:
   friend class CopiedStore;
 
   StoredDocument document_;
-  std::unordered_set<std::string_view> copied_;  // the uids of the copies
+  std::unordered_set<std::string> sharedCopied_;  // the uids given to addOnce
   std::int64_t nowMs_ = 0;
   Date today_;
 };
