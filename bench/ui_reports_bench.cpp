@@ -3,8 +3,10 @@
 // the year after an entry is saved elsewhere. Each figure is the window thread's time from the
 // action to the frame drawn, beside the core's figures for the same period measured alone in the
 // same run (the statuses warm, as the tab finds them). The files the tab makes are measured too:
-// each export's bytes, and the report PDF's layout (both on the window's thread; the PDF is then
-// drawn on a worker). A summary with the target follows the table.
+// each export's builder alone and the report PDF's layout (on the window's thread; the PDF is
+// then drawn on a worker), and saving each export: the copy of the records it reads, the window
+// thread's whole part, beside the worker's (the copy adopted, the builder run over it). A
+// summary with the target follows the table.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -30,7 +32,9 @@
 #include "documents/report_pdf.h"
 #include "five_year_shop.h"
 #include "ui/frame/services.h"
+#include "ui/screens/reports_files.h"
 #include "ui/screens/reports_screen.h"
+#include "ui/screens/store_copy.h"
 #include "ui/theme/theme.h"
 
 namespace vk::bench {
@@ -275,6 +279,30 @@ void BM_FileBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_FileBytes)->DenseRange(0, 4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// Saving an export: the window thread copies what the builder reads; the worker adopts the
+// copy and builds the file. (The balances are built on the window thread: the store keeps the
+// parties' statuses, so the builder alone is its part.)
+void BM_FileSave(benchmark::State& state) {
+  Shop& s = shop();
+  const ui::ReportFile files[] = {ui::ReportFile::Entries, ui::ReportFile::Tally,
+                                  ui::ReportFile::GstRegister};
+  const char* names[] = {"entries", "tally", "gst_register"};
+  const int file = int(state.range(0));
+  Timing copy, worker;
+  for (auto _ : state) {
+    const Stopwatch copyWatch;
+    ui::StoreCopy records = ui::copyExportRecords(s.ledger, files[file], s.year);
+    state.SetIterationTime(copy.add(copyWatch));
+    const Stopwatch workerWatch;
+    benchmark::DoNotOptimize(ui::exportBytes(std::move(records), files[file], s.year));
+    worker.add(workerWatch);
+  }
+  report(state, std::string("worker_") + names[file], worker);
+  report(state, std::string("copy_") + names[file], copy);  // the table's figure
+  state.SetLabel(std::string(names[file]) + ": the copy on the window thread");
+}
+BENCHMARK(BM_FileSave)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // --- Summary ------------------------------------------------------------------------------------
 
 std::string timedText(const std::string& name) {
@@ -307,6 +335,17 @@ void printSummary() {
   row("Tally XML bytes", "file_tally", "", "");
   row("GST register bytes (the year)", "file_gst_register", "", "");
   row("Report PDF laid out (the year)", "file_report_layout", "", "");
+  std::printf(
+      "\nSaving a file: the window thread's part (the copy of what the builder reads), the\n"
+      "builder alone beside it; then the worker's part (the copy adopted, the file built).\n\n");
+  std::printf("%-40s %-24s %-9s %s\n", "File", "Window thread", "Target", "The builder alone");
+  row("Balances CSV (built here)", "file_balances", "", "< 200 ms");
+  row("Entries CSV", "copy_entries", "file_entries", "< 200 ms");
+  row("Tally XML", "copy_tally", "file_tally", "< 200 ms");
+  row("GST register (the year)", "copy_gst_register", "file_gst_register", "< 200 ms");
+  row("Worker: entries CSV", "worker_entries", "", "");
+  row("Worker: Tally XML", "worker_tally", "", "");
+  row("Worker: GST register (the year)", "worker_gst_register", "", "");
   std::fflush(stdout);
 }
 

@@ -26,7 +26,9 @@
 #include "ui/screens/home_shell.h"
 #include "ui/screens/party_screen.h"
 #include "ui/screens/reports_debtors.h"
+#include "ui/screens/reports_files.h"
 #include "ui/screens/reports_screen.h"
+#include "ui/screens/store_copy.h"
 #include "ui/widgets/chip_group.h"
 #include "ui/widgets/progress_row.h"
 #include "ui/widgets/section_card.h"
@@ -352,6 +354,66 @@ class ReportsTest : public QObject {
       QVERIFY(bytes.startsWith("%PDF"));
     else
       QCOMPARE(bytes, QByteArray::fromStdString(expected));
+  }
+
+  // The files are built on a worker from a copy of the records they read: the copy must hold
+  // all of them, also the odd ones, and the file is the store's as it was when copied.
+  void eachFileFromItsCopyIsTheStoresFile_data() {
+    QTest::addColumn<vk::ui::ReportFile>("file");
+    QTest::newRow("balances") << vk::ui::ReportFile::Balances;
+    QTest::newRow("entries") << vk::ui::ReportFile::Entries;
+    QTest::newRow("tally") << vk::ui::ReportFile::Tally;
+    QTest::newRow("gst register") << vk::ui::ReportFile::GstRegister;
+  }
+  void eachFileFromItsCopyIsTheStoresFile() {
+    QFETCH(vk::ui::ReportFile, file);
+    fillShop();
+    const auto asha = ledger().parties().front()->uid;
+    // An entry without a date counts as today's: the copy's "today" is the store's clock.
+    const auto gopal = party(*services, "Gopal", "", "customer");
+    const auto undated = entry(*services, gopal, "gave", 7000, day(2024, 3, 19));
+    ledger().update(undated, vk::Object{{"date", vk::Value()}});
+    // An entry of Asha's written in a book of three decimals counts in that book's currency.
+    const std::string dinars = ledger().addBook("Gulf", {}, "KWD", "business");
+    ledger().selectBook(dinars);
+    entry(*services, asha, "gave", 1250, day(2024, 3, 14));
+    ledger().selectBook("b1");
+    // A bill of the period with a party, whose name and GSTIN the register shows.
+    const auto buyer =
+        party(*services, "Kiran Foods", "", "customer", {{"gstin", "27AAPFU0939F1ZV"}});
+    ledger().saveBill(
+        vk::Object{{"type", "sale"},
+                   {"no", "INV-0002"},
+                   {"date", "2024-03-19"},
+                   {"party", buyer},
+                   {"lines", vk::Array{vk::Value(vk::Object{
+                                 {"name", "Dal"}, {"qty", "3"}, {"rate", "90"}, {"gst", "5"}})}},
+                   {"inter", true},
+                   {"paid", "0"},
+                   {"mode", "cash"}});
+
+    const vk::DateRange period{day(2024, 3, 1), day(2024, 3, 20)};
+    std::string expected;
+    switch (file) {
+      case vk::ui::ReportFile::Balances:
+        expected = vk::balancesCsv(ledger());
+        break;
+      case vk::ui::ReportFile::Entries:
+        expected = vk::entriesCsv(ledger());
+        break;
+      case vk::ui::ReportFile::Tally:
+        expected = vk::tallyXml(ledger());
+        break;
+      default:
+        expected = vk::gstRegisterCsv(ledger(), "2024-03-01", "2024-03-20");
+    }
+    vk::ui::StoreCopy copy = vk::ui::copyExportRecords(ledger(), file, period);
+    // The store goes on changing while the worker builds, and the day turns.
+    ledger().update(asha, vk::Object{{"name", "Asha & Sons"}});
+    entry(*services, asha, "got", 3000, day(2024, 3, 20));
+    bill("sale", "INV-0003", day(2024, 3, 20), "1");
+    services->clock.advance(24 * 3600 * 1000);
+    QCOMPARE(vk::ui::exportBytes(std::move(copy), file, period), expected);
   }
 
   void aFileThatCannotBeSavedSaysSo_data() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
-#include <unordered_set>
 
 #include "core/base/text.h"
 #include "core/billing/bill_calc.h"
@@ -12,10 +11,8 @@
 #include "core/gst/gst_basics.h"
 #include "core/gst/gst_rules.h"
 #include "core/gst/portal_json.h"
-#include "core/ports/clock.h"
-#include "core/ports/scheduler.h"
 #include "core/store/ledger.h"
-#include "core/store/stored_document.h"
+#include "ui/screens/store_copy.h"
 
 namespace vk::ui {
 namespace {
@@ -50,16 +47,6 @@ const EDocumentKind kEwayBills{
     ewayJson,
     ewayMonthFileName,
 };
-
-// The record as a store of its own takes it: where this store filed it means nothing there.
-std::unique_ptr<Rec> copyOf(const Rec& rec) {
-  auto copy = std::make_unique<Rec>(rec);
-  copy->unsaved = false;
-  copy->filedKindBook = 0;
-  copy->filedGroup = 0;
-  copy->filedBill = 0;
-  return copy;
-}
 
 const Key kDate{"date"};
 
@@ -134,30 +121,18 @@ std::string monthText(GstMonthKey month) {
 }
 
 GstMonthInput copyMonthInput(Ledger& ledger, GstMonthKey monthKey, bool leaveOutIrn) {
-  GstMonthInput input;
-  input.bookUid = ledger.cur().value_or("");
-  input.month = monthKey;
-  input.leaveOutIrn = leaveOutIrn;
-  input.records = std::make_shared<StoredDocument>();
-  StoredDocument& copy = *input.records;
-  copy.cur = input.bookUid;
+  GstMonthInput input{ledger.cur().value_or(""), monthKey, leaveOutIrn, StoreCopy(ledger)};
   const Rec* book = ledger.get(input.bookUid);
   if (!book) return input;
-  copy.recs.push_back(copyOf(*book));
+  input.records.addOnce(book);
 
   const std::vector<const Rec*> listing = ledger.bills(input.bookUid);
   const std::span<const Rec* const> month = monthSpan(listing, monthText(monthKey) + "-");
-  std::vector<const Rec*> bills(month.begin(), month.end());
-  // In the order they were made, so that bills alike in date and number list as in the store.
-  std::sort(bills.begin(), bills.end(), [](const Rec* a, const Rec* b) { return a->seq < b->seq; });
-  std::unordered_set<std::string_view> parties;
-  for (const Rec* bill : bills) {
+  for (const Rec* bill : month) {
     const std::string party = bill->s("party");
-    if (party.empty()) continue;
-    const Rec* rec = ledger.get(party);
-    if (rec && parties.insert(rec->uid).second) copy.recs.push_back(copyOf(*rec));
+    if (!party.empty()) input.records.addOnce(ledger.get(party));
   }
-  for (const Rec* bill : bills) copy.recs.push_back(copyOf(*bill));
+  input.records.addAll(month);
   return input;
 }
 
@@ -166,11 +141,8 @@ GstMonth workOutMonth(GstMonthInput input) {
   result.month = input.month;
   result.leaveOutIrn = input.leaveOutIrn;
 
-  // A store of its own over the copy: the builders read it as they read the program's store.
-  SystemClock clock;
-  ManualScheduler scheduler;
-  Ledger ledger(clock, scheduler, nullptr);
-  if (input.records) ledger.adopt(std::move(*input.records));
+  CopiedStore store(std::move(input.records));
+  Ledger& ledger = store.ledger();
 
   const Rec* book = ledger.get(input.bookUid);
   result.gstr1 =

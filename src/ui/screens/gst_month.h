@@ -5,17 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/base/dates.h"
 #include "core/gst/gstr1.h"
-
-namespace vk {
-class Ledger;
-struct StoredDocument;
-}  // namespace vk
+#include "ui/screens/store_copy.h"
 
 namespace vk::ui {
 
@@ -74,7 +69,7 @@ struct GstMonthInput {
   std::string bookUid;
   GstMonthKey month;
   bool leaveOutIrn = true;
-  std::shared_ptr<StoredDocument> records;
+  StoreCopy records;
 };
 GstMonthInput copyMonthInput(Ledger& ledger, GstMonthKey month, bool leaveOutIrn);
 

@@ -17,6 +17,7 @@
 #include "platform/saved_files.h"
 #include "ui/frame/notice.h"
 #include "ui/frame/services.h"
+#include "ui/screens/store_copy.h"
 #include "ui/widgets/qt_text.h"
 
 namespace vk::ui {
@@ -41,7 +42,75 @@ ExportFile exportOf(ReportFile file) {
   return ExportFile::GstRegister;
 }
 
+// The bills dated in the period (YYYY-MM-DD text, both ends included), as the register picks them.
+bool billWithin(const Rec& bill, const std::string& from, const std::string& to) {
+  const std::string date = bill.s(keys::date);
+  return date >= from && date <= to;
+}
+
+void copyBillsWithParties(Ledger& ledger, DateRange period, StoreCopy& copy) {
+  const std::string from = ymd(period.first), to = ymd(period.last);
+  for (const Rec* bill : ledger.bills()) {
+    if (!billWithin(*bill, from, to)) continue;
+    // The bill's party as the register finds it, deleted or not.
+    if (const std::string party = bill->s(keys::party); !party.empty())
+      copy.addOnce(ledger.get(party));
+    copy.add(bill);
+  }
+}
+
+void copyPartiesWithEntries(Ledger& ledger, StoreCopy& copy) {
+  const std::optional<std::string>& current = ledger.cur();
+  for (const Rec* party : ledger.parties()) {
+    copy.add(party);
+    for (const Rec* entry : ledger.entriesOf(party->uid)) {
+      copy.add(entry);
+      // An entry counts in its own book's currency, should that be another book.
+      if (entry->book != current) copy.addOnce(ledger.get(entry->book));
+    }
+  }
+}
+
 }  // namespace
+
+StoreCopy copyExportRecords(Ledger& ledger, ReportFile file, DateRange period) {
+  StoreCopy copy(ledger);
+  copy.addOnce(ledger.book());
+  switch (file) {
+    case ReportFile::GstRegister:
+      copyBillsWithParties(ledger, period, copy);
+      break;
+    case ReportFile::Entries:
+    case ReportFile::Tally:
+      copyPartiesWithEntries(ledger, copy);
+      copy.addAll(ledger.cashEntries());
+      break;
+    case ReportFile::Balances:
+      copyPartiesWithEntries(ledger, copy);
+      break;
+    case ReportFile::Pdf:
+      break;
+  }
+  return copy;
+}
+
+std::string exportBytes(StoreCopy records, ReportFile file, DateRange period) {
+  CopiedStore store(std::move(records));
+  Ledger& ledger = store.ledger();
+  switch (file) {
+    case ReportFile::Balances:
+      return balancesCsv(ledger);
+    case ReportFile::Entries:
+      return entriesCsv(ledger);
+    case ReportFile::Tally:
+      return tallyXml(ledger);
+    case ReportFile::GstRegister:
+      return gstRegisterCsv(ledger, ymd(period.first), ymd(period.last));
+    case ReportFile::Pdf:
+      break;
+  }
+  return {};
+}
 
 ReportFiles::ReportFiles(Services& services, QWidget* page)
     : QObject(page), services_(services), page_(page) {}
@@ -76,25 +145,14 @@ void ReportFiles::makeExport(ReportFile file, DateRange period) {
   Ledger& ledger = services_.ledger();
   const Rec* book = ledger.book();
   if (!book) return finish(tq("The file could not be saved"));
-  const std::string start = ymd(period.first);
-  std::string bytes;
-  switch (file) {
-    case ReportFile::Balances:
-      bytes = balancesCsv(ledger);
-      break;
-    case ReportFile::Entries:
-      bytes = entriesCsv(ledger);
-      break;
-    case ReportFile::Tally:
-      bytes = tallyXml(ledger);
-      break;
-    case ReportFile::GstRegister:
-      bytes = gstRegisterCsv(ledger, start, ymd(period.last));
-      break;
-    case ReportFile::Pdf:
-      return;
-  }
-  share(bytesOf(bytes), qs(reportsFileName(exportOf(file), book->s(keys::name), start)));
+  const QString name = qs(reportsFileName(exportOf(file), book->s(keys::name), ymd(period.first)));
+  // The parties' balances are kept by the store: read here in a millisecond, where a copy of
+  // every entry would cost the window hundreds.
+  if (file == ReportFile::Balances) return share(bytesOf(balancesCsv(ledger)), name);
+  // Copied here, built on a worker: the store goes on changing meanwhile.
+  QtConcurrent::run([records = copyExportRecords(ledger, file, period), file, period]() mutable {
+    return exportBytes(std::move(records), file, period);
+  }).then(this, [this, name](const std::string& bytes) { share(bytesOf(bytes), name); });
 }
 
 void ReportFiles::share(const QByteArray& bytes, const QString& name) {
