@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "bench_figures.h"
 #include "bench_timing.h"
 #include "core/billing/period_gst.h"
 #include "core/exports/csv_exports.h"
@@ -31,6 +32,7 @@
 #include "core/store/ledger.h"
 #include "documents/report_pdf.h"
 #include "five_year_shop.h"
+#include "screen_bench_main.h"
 #include "ui/frame/services.h"
 #include "ui/screens/reports_files.h"
 #include "ui/screens/reports_screen.h"
@@ -45,22 +47,6 @@ constexpr int kPageWidth = 1176;
 constexpr int kPageHeight = 740;
 
 // --- Figures for the summary ----------------------------------------------------------------
-
-std::map<std::string, double>& figures() {
-  static std::map<std::string, double> instance;
-  return instance;
-}
-
-std::optional<double> figure(const std::string& name) {
-  const auto found = figures().find(name);
-  return found == figures().end() ? std::nullopt : std::optional(found->second);
-}
-
-void report(benchmark::State& state, const std::string& name, const Timing& timing) {
-  state.counters["cpu_ms"] = timing.cpu.value();
-  figures()[name + "_ms"] = timing.wall.value();
-  figures()[name + "_cpu_ms"] = timing.cpu.value();
-}
 
 // The figures the tab shows for a period, from the core alone.
 void reportCore(Ledger& ledger, DateRange period) {
@@ -140,7 +126,7 @@ void timed(benchmark::State& state, const std::string& name, Setup setup, Work w
     state.SetIterationTime(timing.add(watch));
     cleanup();
   }
-  report(state, name, timing);
+  note(state, name, timing);
 }
 
 void nothing() {}
@@ -297,8 +283,8 @@ void BM_FileSave(benchmark::State& state) {
     benchmark::DoNotOptimize(ui::exportBytes(std::move(records), files[file], s.year));
     worker.add(workerWatch);
   }
-  report(state, std::string("worker_") + names[file], worker);
-  report(state, std::string("copy_") + names[file], copy);  // the table's figure
+  note(state, std::string("worker_") + names[file], worker);
+  note(state, std::string("copy_") + names[file], copy);  // the table's figure
   state.SetLabel(std::string(names[file]) + ": the copy on the window thread");
 }
 BENCHMARK(BM_FileSave)->DenseRange(0, 2)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -352,25 +338,7 @@ void printSummary() {
 }  // namespace
 }  // namespace vk::bench
 
-// The offscreen platform's note that it cannot resize a window would fill the table.
-void quietOffscreen(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (message.contains(QLatin1String("propagateSizeHints"))) return;
-  std::fprintf(stderr, "%s\n", qPrintable(message));
-  if (type == QtFatalMsg) std::abort();
-}
-
 int main(int argc, char** argv) {
-  ::setenv("TZ", "Asia/Kolkata", 1);
-  ::tzset();
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  qInstallMessageHandler(quietOffscreen);
-  QApplication app(argc, argv);
-  vk::ui::applyTheme(app);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  vk::bench::printSummary();
-  vk::bench::shopSlot().reset();
-  return 0;
+  return vk::bench::runScreenBenchmarks(argc, argv, vk::bench::printSummary,
+                                        [] { vk::bench::shopSlot().reset(); });
 }
