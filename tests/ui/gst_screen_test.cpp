@@ -18,6 +18,7 @@
 #include "core/gst/einvoice.h"
 #include "core/gst/portal_json.h"
 #include "ui/frame/notice.h"
+#include "ui/screens/file_picker.h"
 #include "ui/screens/gst_bills_model.h"
 #include "ui/screens/gst_desk_page.h"
 #include "ui/screens/gst_files.h"

@@ -17,6 +17,7 @@
 #include "ui/frame/notice.h"
 #include "ui/frame/overlay.h"
 #include "ui/frame/page.h"
+#include "ui/screens/file_picker.h"
 #include "ui/screens/home_shell.h"
 #include "ui/screens/more_screen.h"
 #include "ui/widgets/form_field.h"
@@ -28,12 +29,12 @@ using vk::ui::MoreTile;
 namespace {
 
 // Hands the screen the file a test chose, a moment later as the system dialog would.
-class FakePicker : public vk::ui::ImportPicker {
+class FakePicker : public vk::ui::FilePicker {
  public:
   std::optional<QString> next;
   QStringList askedFor;
-  void pick(QWidget*, const QString&, const QStringList& extensions,
-            std::function<void(std::optional<QString>)> done) override {
+  void pickFile(QWidget*, const QString&, const QStringList& extensions,
+                std::function<void(std::optional<QString>)> done) override {
     askedFor = extensions;
     QTimer::singleShot(0, [done = std::move(done), file = next] { done(file); });
   }
@@ -85,7 +86,7 @@ class MoreScreenTest : public QObject {
         role == "owner" ? vk::Object{} : vk::test::sharedAs(kShop, role.toStdString())));
     ledger().addParty("Asha Kulkarni", "9876543210", "customer", {}, 400000);
     ledger().addParty("Ravi Wholesale", "9123456780", "supplier");
-    services->ui.provide<vk::ui::ImportPicker>(&picker);
+    services->ui.provide<vk::ui::FilePicker>(&picker);
     window = std::make_unique<vk::test::Window>(*services);
     showMore();
   }

@@ -1,11 +1,11 @@
 #include "ui/screens/gst_files.h"
 
-#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "core/gst/portal_results.h"
 #include "platform/saved_files.h"
 #include "ui/frame/notice.h"
 #include "ui/frame/overlay.h"
@@ -16,35 +16,26 @@
 namespace vk::ui {
 namespace {
 
-class SystemFilePicker : public FilePicker {
- public:
-  void pickFile(QWidget* from, const QString& title, const QStringList& extensions,
-                std::function<void(std::optional<QString>)> chosen) override {
-    QStringList patterns;
-    for (const QString& extension : extensions) patterns << QStringLiteral("*.") + extension;
-    auto* dialog = new QFileDialog(from ? from->window() : nullptr, title, QString(),
-                                   patterns.join(QLatin1Char(' ')));
-    dialog->setObjectName(QStringLiteral("filePicker"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    // Told once, whichever way the dialog ends.
-    auto answer = std::make_shared<std::function<void(std::optional<QString>)>>(std::move(chosen));
-    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [answer](const QString& path) {
-      if (auto run = std::exchange(*answer, nullptr)) run(path);
-    });
-    QObject::connect(dialog, &QFileDialog::rejected, dialog, [answer] {
-      if (auto run = std::exchange(*answer, nullptr)) run(std::nullopt);
-    });
-    dialog->open();
-  }
-};
+constexpr std::size_t kNotFoundShown = 5;  // numbers named in the notice; the rest are left out
 
 }  // namespace
 
-FilePicker& filePicker(Services& services) {
-  static SystemFilePicker system;
-  FilePicker* provided = services.find<FilePicker>();
-  return provided ? *provided : system;
+QString portalResultsMessage(const PortalImportResult& result) {
+  if (result.irnBills == 0 && result.ewbBills == 0 && result.notFound.empty())
+    return tq(
+        "Nothing to import in that file — it needs a bill number column with IRN or e-way bill "
+        "numbers.");
+  QString text = QStringLiteral("IRN: ") + QString::number(result.irnBills) +
+                 QStringLiteral(" · ") + tq("E-way bills") + QStringLiteral(": ") +
+                 QString::number(result.ewbBills);
+  if (!result.notFound.empty()) {
+    QStringList numbers;
+    for (std::size_t i = 0; i < result.notFound.size() && i < kNotFoundShown; ++i)
+      numbers << qs(result.notFound[i]);
+    text += QStringLiteral(" · ") + tq("Not found") + QStringLiteral(": ") +
+            numbers.join(QStringLiteral(", "));
+  }
+  return text;
 }
 
 void savePortalFile(QWidget* from, const std::string& bytes, const std::string& fileName) {

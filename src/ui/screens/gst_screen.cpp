@@ -9,7 +9,6 @@
 #include <QtConcurrent/QtConcurrentRun>
 #include <array>
 
-#include "core/base/files.h"
 #include "core/gst/portal_results.h"
 #include "core/store/ledger.h"
 #include "ui/frame/frame.h"
@@ -19,6 +18,7 @@
 #include "ui/frame/subscription.h"
 #include "ui/screens/bill_view.h"
 #include "ui/screens/book_screen.h"
+#include "ui/screens/file_picker.h"
 #include "ui/screens/gst_bills_model.h"
 #include "ui/screens/gst_desk_page.h"
 #include "ui/screens/gst_files.h"
@@ -37,7 +37,6 @@ namespace {
 
 constexpr int kContentWidth = 760;
 constexpr std::size_t kShownProblems = 40;
-constexpr std::size_t kShownNotFound = 5;
 constexpr int kBusyRingSize = 22;
 
 // The portals' addresses, which the help lines name.
@@ -82,25 +81,6 @@ QLabel* countChip(const QString& text, QWidget* parent) {
                           .arg(color(ColorRole::Field).name(), color(ColorRole::Outline).name())
                           .arg(metrics().radiusChip));
   return chip;
-}
-
-// "IRN: 3 · E-way bills: 0 · Not found: INV-0099, INV-0100"
-QString importSummary(const PortalImportResult& result) {
-  if (result.irnBills == 0 && result.ewbBills == 0 && result.notFound.empty())
-    return tq(
-        "Nothing to import in that file — it needs a bill number column with IRN or "
-        "e-way bill numbers.");
-  QString text = QStringLiteral("IRN: ") + QString::number(result.irnBills) +
-                 QStringLiteral(" · ") + tq("E-way bills") + QStringLiteral(": ") +
-                 QString::number(result.ewbBills);
-  if (!result.notFound.empty()) {
-    QStringList numbers;
-    for (std::size_t i = 0; i < result.notFound.size() && i < kShownNotFound; ++i)
-      numbers << qs(result.notFound[i]);
-    text += QStringLiteral(" · ") + tq("Not found") + QStringLiteral(": ") +
-            numbers.join(QStringLiteral(", "));
-  }
-  return text;
 }
 
 }  // namespace
@@ -521,33 +501,19 @@ void GstDeskPage::downloadEwayBills() {
 
 void GstDeskPage::importResults() {
   if (!services_.ledger().canWrite()) return;
-  filePicker(services_).pickFile(
-      this, tq("Import results"),
-      {QStringLiteral("json"), QStringLiteral("csv"), QStringLiteral("txt")},
-      [this](std::optional<QString> path) {
-        if (!path) return;
-        QtConcurrent::run([file = toStd(*path)] {
-          // Read as UTF-8, a malformed sequence becoming the replacement character.
-          const auto bytes = readFile(file);
-          return bytes
-                     ? std::optional<std::string>(
-                           QString::fromUtf8(bytes->data(), qsizetype(bytes->size())).toStdString())
-                     : std::nullopt;
-        }).then(this, [this](const std::optional<std::string>& text) {
-          if (!text) {
-            showNotice(this, tq("That file could not be read."));
-            return;
-          }
-          importText(*text);
-        });
-      });
+  pickAndReadFile(this, services_, tq("Import results"),
+                  {QStringLiteral("json"), QStringLiteral("csv"), QStringLiteral("txt")},
+                  [this](const QString&, std::optional<std::string> bytes) {
+                    if (!bytes) return showNotice(this, tq("That file could not be read."));
+                    importText(*bytes);
+                  });
 }
 
 void GstDeskPage::importText(const std::string& text) {
   if (!services_.ledger().canWrite()) return;
   const PortalImportResult result = applyPortalResults(services_.ledger(), text);
   // Shown for six seconds, as a notice with an action stays.
-  showNotice(this, importSummary(result), {tq("OK"), [] {}});
+  showNotice(this, portalResultsMessage(result), {tq("OK"), [] {}});
 }
 
 }  // namespace vk::ui

@@ -1,15 +1,12 @@
 #include "ui/screens/more_screen.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "core/base/dates.h"
-#include "core/base/files.h"
 #include "core/exports/party_import.h"
 #include "core/gst/portal_results.h"
 #include "core/khata/party_status.h"
@@ -24,6 +21,8 @@
 #include "ui/frame/subscription.h"
 #include "ui/screens/book_labels.h"
 #include "ui/screens/book_screen.h"
+#include "ui/screens/file_picker.h"
+#include "ui/screens/gst_files.h"
 #include "ui/screens/gst_screen.h"
 #include "ui/screens/lock_screen.h"
 #include "ui/screens/printer_screen.h"
@@ -40,44 +39,10 @@ constexpr int kTileIcon = 20;
 constexpr int kBadgeSide = 38;
 constexpr int kSwitchWidth = 40;
 constexpr int kSwitchHeight = 22;
-constexpr int kNotFoundShown = 5;  // numbers named in the notice; the rest are left out
 
 bool isGstBook(const Ledger& ledger) {
   return !ledger.isPersonal() && ledger.currency().code == std::string_view("INR") &&
          ledger.roleFor() != "staff";
-}
-
-// The system's open dialog, window-modal and never waited on, so the event loop runs on.
-class SystemImportPicker : public ImportPicker {
- public:
-  void pick(QWidget* from, const QString& title, const QStringList& extensions,
-            std::function<void(std::optional<QString>)> done) override {
-    QStringList patterns;
-    for (const QString& extension : extensions) patterns << QStringLiteral("*.") + extension;
-    // Starting where the program saves its files, the backup file among them.
-    auto* dialog = new QFileDialog(
-        from->window(), title, documentsFolder().value_or(QString()),
-        title + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
-    dialog->setObjectName(QStringLiteral("importFileDialog"));
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QFileDialog::finished, dialog,
-                     [dialog, done = std::move(done)](int result) {
-                       const QStringList files = dialog->selectedFiles();
-                       if (result == QDialog::Accepted && !files.isEmpty())
-                         done(files.first());
-                       else
-                         done(std::nullopt);
-                     });
-    dialog->open();
-  }
-};
-
-ImportPicker& pickerOf(Services& services) {
-  static SystemImportPicker system;
-  ImportPicker* provided = services.find<ImportPicker>();
-  return provided ? *provided : system;
 }
 
 }  // namespace
@@ -90,24 +55,6 @@ QString backupImportMessage(const ImportResult& result) {
   // The records before the bad one are in the khata now: say so, not only that it failed.
   return tq("Imported: {n} — the rest of that file could not be read.")
       .replace(QStringLiteral("{n}"), QString::number(result.taken));
-}
-
-QString portalResultsMessage(const PortalImportResult& result) {
-  if (result.irnBills == 0 && result.ewbBills == 0 && result.notFound.empty())
-    return tq(
-        "Nothing to import in that file — it needs a bill number column with IRN or e-way bill "
-        "numbers.");
-  QString text = QStringLiteral("IRN: ") + QString::number(result.irnBills) +
-                 QStringLiteral(" · ") + tq("E-way bills") + QStringLiteral(": ") +
-                 QString::number(result.ewbBills);
-  if (!result.notFound.empty()) {
-    QStringList numbers;
-    for (std::size_t i = 0; i < result.notFound.size() && i < kNotFoundShown; ++i)
-      numbers << qs(result.notFound[i]);
-    text += QStringLiteral(" · ") + tq("Not found") + QStringLiteral(": ") +
-            numbers.join(QStringLiteral(", "));
-  }
-  return text;
 }
 
 // --- MoreTilesModel ------------------------------------------------------------------------------
@@ -359,44 +306,30 @@ void MoreScreen::saveBackupFile() {
   });
 }
 
-void MoreScreen::pickAndRead(
-    const QString& title, const QStringList& extensions,
-    std::function<void(const QString& path, std::optional<std::string>)> use) {
-  QPointer<MoreScreen> self(this);
-  pickerOf(services_).pick(
-      this, title, extensions, [self, use = std::move(use)](std::optional<QString> path) {
-        if (!self || !path) return;
-        QtConcurrent::run([file = path->toStdString()] {
-          return readFile(file);
-        }).then(self.data(), [use, path = *path](const std::optional<std::string>& bytes) {
-          use(path, bytes);
-        });
+void MoreScreen::importFile() {
+  pickAndReadFile(
+      this, services_, tq("Import"), {QStringLiteral("json"), QStringLiteral("csv")},
+      [this](const QString& path, std::optional<std::string> bytes) {
+        Ledger& ledger = services_.ledger();
+        if (!bytes) return showNotice(this, tq("That file could not be read."));
+        // Both imports mend malformed UTF-8 themselves.
+        if (path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
+          return showNotice(this, backupImportMessage(ledger.importBackup(*bytes)));
+        const std::optional<int> added = importPartiesCsv(ledger, *bytes);
+        showNotice(this, added ? tq("Imported") + QStringLiteral(": ") + QString::number(*added)
+                               : tq("That file could not be read."));
       });
 }
 
-void MoreScreen::importFile() {
-  pickAndRead(tq("Import"), {QStringLiteral("json"), QStringLiteral("csv")},
-              [this](const QString& path, std::optional<std::string> bytes) {
-                Ledger& ledger = services_.ledger();
-                if (!bytes) return showNotice(this, tq("That file could not be read."));
-                // Both imports mend malformed UTF-8 themselves.
-                if (path.endsWith(QStringLiteral(".json"), Qt::CaseInsensitive))
-                  return showNotice(this, backupImportMessage(ledger.importBackup(*bytes)));
-                const std::optional<int> added = importPartiesCsv(ledger, *bytes);
-                showNotice(this,
-                           added ? tq("Imported") + QStringLiteral(": ") + QString::number(*added)
-                                 : tq("That file could not be read."));
-              });
-}
-
 void MoreScreen::importPortalResults() {
-  pickAndRead(tq("Portal results"),
-              {QStringLiteral("json"), QStringLiteral("csv"), QStringLiteral("txt")},
-              [this](const QString&, std::optional<std::string> bytes) {
-                if (!bytes) return showNotice(this, tq("That file could not be read."));
-                const PortalImportResult result = applyPortalResults(services_.ledger(), *bytes);
-                showNotice(this, portalResultsMessage(result));
-              });
+  pickAndReadFile(this, services_, tq("Portal results"),
+                  {QStringLiteral("json"), QStringLiteral("csv"), QStringLiteral("txt")},
+                  [this](const QString&, std::optional<std::string> bytes) {
+                    if (!bytes) return showNotice(this, tq("That file could not be read."));
+                    const PortalImportResult result =
+                        applyPortalResults(services_.ledger(), *bytes);
+                    showNotice(this, portalResultsMessage(result));
+                  });
 }
 
 void MoreScreen::askToDeleteBook() {

@@ -18,23 +18,11 @@
 
 namespace vk {
 struct ImportResult;
-struct PortalImportResult;
 }  // namespace vk
 
 namespace vk::ui {
 
 class Services;
-
-// Where an import's file comes from: the system's open dialog unless the services provide
-// another (tests pick their own file).
-class ImportPicker {
- public:
-  virtual ~ImportPicker() = default;
-  // Asks for one file ending in one of the extensions (given without the dot); `done` gets its
-  // path, or none when nothing was picked. Never waits: `done` runs later.
-  virtual void pick(QWidget* from, const QString& title, const QStringList& extensions,
-                    std::function<void(std::optional<QString>)> done) = 0;
-};
 
 enum class MoreTile {
   CollectDues,
@@ -113,8 +101,6 @@ class MoreScreen : public QWidget {
   void askToDeleteBook();
   // Picks a file and hands its bytes (none when it could not be read) and path on to `use`,
   // after reading them off the event loop, while this screen is still there.
-  void pickAndRead(const QString& title, const QStringList& extensions,
-                   std::function<void(const QString& path, std::optional<std::string>)> use);
 
   Services& services_;
   MoreTilesModel* model_;
@@ -125,7 +111,5 @@ class MoreScreen : public QWidget {
 // The notice after a backup or customer import: "Imported: N", and for a backup that broke off
 // part-way, how many records it took before the bad one.
 QString backupImportMessage(const ImportResult& result);
-// The notice after the portals' results were read onto the bills.
-QString portalResultsMessage(const PortalImportResult& result);
 
 }  // namespace vk::ui
