@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "fixture.h"
 #include "ui/frame/frame.h"
@@ -235,6 +236,33 @@ class FrameTest : public QObject {
     moved.reset();
     observers.notify();
     QCOMPARE(calls, 2);
+  }
+
+  void aHiddenPageRedrawsOnceWhenShownAgain() {
+    vk::Observers store, lock;
+    int redraws = 0;
+    auto page = std::make_unique<QWidget>();
+    vk::ui::observeWhileShown(page.get(), {&store, &lock}, [&redraws] { ++redraws; });
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    store.notify();
+    lock.notify();
+    QCOMPARE(redraws, 2);  // shown: every notification redraws
+
+    page->hide();
+    store.notify();
+    lock.notify();
+    store.notify();
+    QCOMPARE(redraws, 2);  // hidden: only noted
+    page->show();
+    QCOMPARE(redraws, 3);  // once for all that came meanwhile
+    page->hide();
+    page->show();
+    QCOMPARE(redraws, 3);  // nothing came: nothing to redraw
+
+    page.reset();
+    store.notify();  // the page is gone, and so is its subscription
+    QCOMPARE(redraws, 3);
   }
 };
 

@@ -1,5 +1,8 @@
 #include "ui/frame/subscription.h"
 
+#include <QEvent>
+#include <QWidget>
+#include <memory>
 #include <utility>
 
 namespace vk::ui {
@@ -13,6 +16,37 @@ class SubscriptionHolder : public QObject {
 
  private:
   Subscription subscription_;
+};
+
+// Redraws its page from the notifications while the page shows, and once when it shows again
+// after notifications came while it was hidden.
+class ShownRedraw : public QObject {
+ public:
+  ShownRedraw(QWidget* page, std::function<void()> redraw)
+      : QObject(page), page_(page), redraw_(std::move(redraw)) {
+    page->installEventFilter(this);
+  }
+
+  void changed() {
+    if (page_->isVisible())
+      redraw_();
+    else
+      stale_ = true;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == page_ && event->type() == QEvent::Show && stale_) {
+      stale_ = false;
+      redraw_();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* page_;
+  std::function<void()> redraw_;
+  bool stale_ = false;
 };
 
 }  // namespace
@@ -44,6 +78,12 @@ void Subscription::reset() {
 
 void observe(QObject* owner, Observers& observers, std::function<void()> callback) {
   new SubscriptionHolder(owner, Subscription(observers, std::move(callback)));
+}
+
+void observeWhileShown(QWidget* page, std::initializer_list<Observers*> observers,
+                       std::function<void()> redraw) {
+  auto* follower = new ShownRedraw(page, std::move(redraw));
+  for (Observers* each : observers) observe(follower, *each, [follower] { follower->changed(); });
 }
 
 }  // namespace vk::ui

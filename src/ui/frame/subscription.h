@@ -9,8 +9,11 @@
 
 #include <QObject>
 #include <functional>
+#include <initializer_list>
 
 #include "core/base/observers.h"
+
+class QWidget;
 
 namespace vk::ui {
 
@@ -35,5 +38,10 @@ class Subscription {
 
 // Calls back after every notification for as long as the owner lives.
 void observe(QObject* owner, Observers& observers, std::function<void()> callback);
+
+// For a page that may stand behind another tab and whose redraw costs: a notification while the
+// page is hidden only notes that it is out of date, and `redraw` runs once when it shows again.
+void observeWhileShown(QWidget* page, std::initializer_list<Observers*> observers,
+                       std::function<void()> redraw);
 
 }  // namespace vk::ui

@@ -21,6 +21,7 @@
 #include "ui/widgets/empty_state.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/widgets/responsive_grid.h"
+#include "ui/widgets/scrolling_column.h"
 #include "ui/widgets/section_card.h"
 #include "ui/widgets/stat_card.h"
 #include "ui/widgets/swipe_list_view.h"
@@ -45,16 +46,7 @@ QToolButton* arrowButton(Icon icon, const char* objectName, const QString& name,
 CashbookScreen::CashbookScreen(Services& services, QWidget* parent)
     : QWidget(parent), services_(services), day_(services.ledger().today()) {
   setObjectName(QStringLiteral("cashbookScreen"));
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("cashbookScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("scrollContent"));
-  auto* column = new QVBoxLayout(content);
-  const int pad = metrics().pagePadding - metrics().glowMargin;
-  column->setContentsMargins(pad, metrics().gap, pad, metrics().pagePadding);
-  column->setSpacing(metrics().gap);
+  const auto [scroll, content, column] = scrollingSections("cashbookScroll", this);
   column->addWidget(buildDayBar());
   column->addWidget(buildFigures());
   column->addWidget(buildEntries());
@@ -79,17 +71,7 @@ CashbookScreen::CashbookScreen(Services& services, QWidget* parent)
   refresh();
   // Working out a day reads every cash entry of the book: a tab out of sight waits until it
   // is shown again, rather than redoing it for every change made elsewhere.
-  observe(this, services_.ledger().observers(), [this] {
-    if (isVisible())
-      refresh();
-    else
-      stale_ = true;
-  });
-}
-
-void CashbookScreen::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (stale_) refresh();
+  observeWhileShown(this, {&services_.ledger().observers()}, [this] { refresh(); });
 }
 
 QWidget* CashbookScreen::buildDayBar() {
@@ -220,7 +202,6 @@ void CashbookScreen::showDay(Date day) {
 }
 
 void CashbookScreen::refresh() {
-  stale_ = false;
   const Ledger& ledger = services_.ledger();
   const Date today = ledger.today();
   const Currency& currency = ledger.currency();

@@ -36,9 +36,6 @@ class CashbookScreen : public QWidget {
   Date day() const { return day_; }
   void showDay(Date day);
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   QWidget* buildDayBar();
   QWidget* buildFigures();
@@ -65,7 +62,6 @@ class CashbookScreen : public QWidget {
   ListView* spendingList_ = nullptr;
   SectionCard* spendingCard_ = nullptr;
   QWidget* bottomBar_ = nullptr;
-  bool stale_ = false;  // the store changed while the tab was not shown
 };
 
 }  // namespace vk::ui

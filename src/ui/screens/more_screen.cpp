@@ -231,26 +231,16 @@ MoreScreen::MoreScreen(Services& services, QWidget* parent) : QWidget(parent), s
   mark->setAlignment(Qt::AlignCenter);
   outer->addWidget(mark);
 
-  observe(this, services_.ledger().observers(), [this] { redraw(); });
-  observe(this, services_.lock().observers(), [this] { redraw(); });
+  // Behind another tab the tiles wait until they are shown again.
+  observeWhileShown(this, {&services_.ledger().observers(), &services_.lock().observers()},
+                    [this] { redraw(); });
 }
 
 void MoreScreen::redraw() {
-  // Behind another tab the tiles wait until they are shown again.
-  if (!isVisible()) {
-    stale_ = true;
-    return;
-  }
-  stale_ = false;
   const int current = list_->currentIndex().row();
   model_->reload();
   if (current >= 0 && !list_->currentIndex().isValid() && model_->rowCount() > 0)
     list_->setCurrentIndex(model_->index(std::min(current, model_->rowCount() - 1)));
-}
-
-void MoreScreen::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (stale_) redraw();
 }
 
 void MoreScreen::activate(MoreTile tile) {

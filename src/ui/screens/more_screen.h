@@ -89,9 +89,6 @@ class MoreScreen : public QWidget {
   // Runs the tile's action, as a click on it does.
   void activate(MoreTile tile);
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   void redraw();
   void toggleAppLock();
@@ -105,7 +102,6 @@ class MoreScreen : public QWidget {
   Services& services_;
   MoreTilesModel* model_;
   ListView* list_;
-  bool stale_ = false;  // the store or the lock changed while the screen was hidden
 };
 
 // The notice after a backup or customer import: "Imported: N", and for a backup that broke off

@@ -30,6 +30,7 @@
 #include "ui/widgets/progress_row.h"
 #include "ui/widgets/qt_text.h"
 #include "ui/widgets/responsive_grid.h"
+#include "ui/widgets/scrolling_column.h"
 #include "ui/widgets/section_card.h"
 #include "ui/widgets/stat_card.h"
 
@@ -111,16 +112,7 @@ ReportsScreen::ReportsScreen(Services& services, QWidget* parent)
     : QWidget(parent), services_(services) {
   setObjectName(QStringLiteral("reportsScreen"));
   files_ = new ReportFiles(services_, this);
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("reportsScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("scrollContent"));
-  auto* column = new QVBoxLayout(content);
-  const int pad = metrics().pagePadding - metrics().glowMargin;
-  column->setContentsMargins(pad, metrics().gap, pad, metrics().pagePadding);
-  column->setSpacing(metrics().gap);
+  const auto [scroll, content, column] = scrollingSections("reportsScroll", this);
   column->addWidget(buildPeriodChips());
   column->addWidget(buildFigures());
   column->addWidget(buildAgeing());
@@ -139,17 +131,7 @@ ReportsScreen::ReportsScreen(Services& services, QWidget* parent)
   refresh();
   // The figures read every entry of the period and every party: a tab out of sight waits until
   // it is shown again.
-  observe(this, services_.ledger().observers(), [this] {
-    if (isVisible())
-      refresh();
-    else
-      stale_ = true;
-  });
-}
-
-void ReportsScreen::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  if (stale_) refresh();
+  observeWhileShown(this, {&services_.ledger().observers()}, [this] { refresh(); });
 }
 
 DateRange ReportsScreen::range() const {
@@ -389,7 +371,6 @@ QWidget* ReportsScreen::buildFiles() {
 }
 
 void ReportsScreen::refresh() {
-  stale_ = false;
   Ledger& ledger = services_.ledger();
   if (!ledger.book()) return;
   const Currency& currency = ledger.currency();

@@ -36,9 +36,6 @@ class ReportsScreen : public QWidget {
   DateRange range() const;
   void choosePeriod(ReportPeriod period);
 
- protected:
-  void showEvent(QShowEvent* event) override;
-
  private:
   QWidget* buildPeriodChips();
   QWidget* buildFigures();
@@ -53,7 +50,6 @@ class ReportsScreen : public QWidget {
   Services& services_;
   ReportPeriod period_ = ReportPeriod::Month;
   std::optional<DateRange> picked_;
-  bool stale_ = false;  // the store changed while the tab was not shown
 
   ChipGroup* chips_ = nullptr;
   QLabel* periodText_ = nullptr;

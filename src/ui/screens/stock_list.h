@@ -62,7 +62,6 @@ class StockScreen : public QWidget {
   ListView* list_ = nullptr;
   EmptyState* empty_ = nullptr;
   QPushButton* addButton_ = nullptr;
-  bool stale_ = false;
 };
 
 }  // namespace vk::ui

@@ -96,7 +96,8 @@ StockScreen::StockScreen(Services& services, QWidget* parent)
   bindSearchShortcut(this, search_);
 
   refresh();
-  observe(this, services_.ledger().observers(), [this] { refresh(); });
+  // A tab out of sight waits until it is shown again.
+  observeWhileShown(this, {&services_.ledger().observers()}, [this] { refresh(); });
 }
 
 QWidget* StockScreen::buildHeader(QWidget* parent) {
@@ -146,11 +147,6 @@ void StockScreen::buildAddButton() {
 }
 
 void StockScreen::refresh() {
-  if (!isVisible()) {
-    stale_ = true;
-    return;
-  }
-  stale_ = false;
   const QString current = list_->currentIndex().data(StockListModel::UidRole).toString();
   model_->reload();
   if (const int row = model_->rowOf(current); row >= 0)
@@ -208,7 +204,6 @@ void StockScreen::addItem(const std::string& barcode) {
 
 void StockScreen::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (stale_) refresh();
   placeAddButton();
 }
 

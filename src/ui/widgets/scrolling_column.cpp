@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QVBoxLayout>
 
 #include "ui/theme/theme.h"
 
@@ -24,6 +25,21 @@ ScrollingColumn scrollingColumn(const char* objectName, int maxWidth, QWidget* p
   centring->addWidget(column, 1);
   centring->addStretch();
   return {area, column};
+}
+
+ScrollingSections scrollingSections(const char* objectName, QWidget* parent) {
+  auto* area = new QScrollArea(parent);
+  area->setObjectName(QString::fromLatin1(objectName));
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("scrollContent"));
+  auto* column = new QVBoxLayout(content);
+  // The sections' glow reaches into the padding.
+  const int pad = metrics().pagePadding - metrics().glowMargin;
+  column->setContentsMargins(pad, metrics().gap, pad, metrics().pagePadding);
+  column->setSpacing(metrics().gap);
+  return {area, content, column};
 }
 
 }  // namespace vk::ui

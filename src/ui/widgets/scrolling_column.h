@@ -3,6 +3,7 @@
 #pragma once
 
 class QScrollArea;
+class QVBoxLayout;
 class QWidget;
 
 namespace vk::ui {
@@ -13,5 +14,15 @@ struct ScrollingColumn {
 };
 
 ScrollingColumn scrollingColumn(const char* objectName, int maxWidth, QWidget* parent);
+
+// A tab's sections one under another across the page's width, within its padding, in an area
+// that scrolls when they are taller than the window. Put the area into the page once filled.
+struct ScrollingSections {
+  QScrollArea* area;
+  QWidget* content;     // the scrolled widget
+  QVBoxLayout* column;  // add the sections here
+};
+
+ScrollingSections scrollingSections(const char* objectName, QWidget* parent);
 
 }  // namespace vk::ui
