@@ -28,6 +28,7 @@
 #include "ui/widgets/form_field.h"
 #include "ui/widgets/hud_panel.h"
 #include "ui/widgets/qt_text.h"
+#include "ui/widgets/scrolling_column.h"
 
 namespace vk::ui {
 namespace {
@@ -95,22 +96,8 @@ BookScreen::BookScreen(Services& services, std::optional<std::string> bookUid)
   layout->setSpacing(0);
   layout->addWidget(new PageHeader(book ? tq("Business profile") : tq("Add a book"), this));
 
-  auto* scroll = scroll_ = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("bookScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("scrollContent"));
-  auto* centring = new QHBoxLayout(content);
-  centring->setContentsMargins(metrics().pagePadding, metrics().gap, metrics().pagePadding,
-                               metrics().pagePadding);
-  centring->addStretch();
-  QWidget* form = buildForm(book);
-  form->setMaximumWidth(metrics().formWidth);
-  centring->addWidget(form, 1);
-  centring->addStretch();
-  scroll->setWidget(content);
-  layout->addWidget(scroll, 1);
+  scroll_ = scrollingForm("bookScroll", buildForm(book), metrics().formWidth, this);
+  layout->addWidget(scroll_, 1);
 
   chooseKind(book && book->s("kind") == "personal" ? kPersonal : kBusiness);
   // The book went while its page was open (deleted here or by its owner): nothing to edit.

@@ -28,6 +28,7 @@
 #include "ui/widgets/chip_group.h"
 #include "ui/widgets/hud_panel.h"
 #include "ui/widgets/qt_text.h"
+#include "ui/widgets/scrolling_column.h"
 
 namespace vk::ui {
 namespace {
@@ -77,22 +78,8 @@ PrinterScreen::PrinterScreen(Services& services, PrintService& printing)
   layout->setSpacing(0);
   layout->addWidget(new PageHeader(tq("Receipt printer"), this));
 
-  auto* scroll = new QScrollArea(this);
-  scroll->setObjectName(QStringLiteral("printerScroll"));
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  auto* content = new QWidget;
-  content->setObjectName(QStringLiteral("scrollContent"));
-  auto* centring = new QHBoxLayout(content);
-  centring->setContentsMargins(metrics().pagePadding, metrics().gap, metrics().pagePadding,
-                               metrics().pagePadding);
-  centring->addStretch();
-  QWidget* column = buildColumn(content);
-  column->setMaximumWidth(metrics().formWidth);
-  centring->addWidget(column, 1);
-  centring->addStretch();
-  scroll->setWidget(content);
-  layout->addWidget(scroll, 1);
+  layout->addWidget(scrollingForm("printerScroll", buildColumn(nullptr), metrics().formWidth, this),
+                    1);
 
   observe(this, settings_.changed(), [this] { refresh(); });
   refresh();

@@ -27,6 +27,24 @@ ScrollingColumn scrollingColumn(const char* objectName, int maxWidth, QWidget* p
   return {area, column};
 }
 
+QScrollArea* scrollingForm(const char* objectName, QWidget* form, int maxWidth, QWidget* parent) {
+  auto* area = new QScrollArea(parent);
+  area->setObjectName(QString::fromLatin1(objectName));
+  area->setWidgetResizable(true);
+  area->setFrameShape(QFrame::NoFrame);
+  auto* content = new QWidget;
+  content->setObjectName(QStringLiteral("scrollContent"));
+  auto* centring = new QHBoxLayout(content);
+  centring->setContentsMargins(metrics().pagePadding, metrics().gap, metrics().pagePadding,
+                               metrics().pagePadding);
+  centring->addStretch();
+  form->setMaximumWidth(maxWidth);
+  centring->addWidget(form, 1);
+  centring->addStretch();
+  area->setWidget(content);
+  return area;
+}
+
 ScrollingSections scrollingSections(const char* objectName, QWidget* parent) {
   auto* area = new QScrollArea(parent);
   area->setObjectName(QString::fromLatin1(objectName));
