@@ -34,4 +34,22 @@ inline void note(benchmark::State& state, const std::string& name, const Timing&
   state.counters["cpu_ms"] = timing.cpu.value();
 }
 
+// Times the work between a set-up and a clean-up that are not counted, and notes the timing.
+template <typename Setup, typename Work, typename Cleanup>
+void timed(benchmark::State& state, const std::string& name, Setup setup, Work work,
+           Cleanup cleanup) {
+  Timing timing;
+  for (auto _ : state) {
+    setup();
+    const Stopwatch watch;
+    work();
+    state.SetIterationTime(timing.add(watch));
+    cleanup();
+  }
+  note(state, name, timing);
+}
+
+// A set-up or clean-up with nothing to do.
+inline void nothing() {}
+
 }  // namespace vk::bench

@@ -97,23 +97,6 @@ Shop& shop() {
   return instance;
 }
 
-// Times the work between set-up and clean-up that are not counted.
-template <typename Setup, typename Work, typename Cleanup>
-void timed(benchmark::State& state, const std::string& name, Setup setup, Work work,
-           Cleanup cleanup) {
-  Timing timing;
-  for (auto _ : state) {
-    setup();
-    const Stopwatch watch;
-    work();
-    state.SetIterationTime(timing.add(watch));
-    cleanup();
-  }
-  note(state, name, timing);
-}
-
-void nothing() {}
-
 // --- Opening the bills tab -------------------------------------------------------------------
 
 void BM_OpenBillsTab(benchmark::State& state) {

@@ -114,23 +114,6 @@ Shop& shop() {
   return *instance;
 }
 
-// Times the work between set-up and clean-up that are not counted.
-template <typename Setup, typename Work, typename Cleanup>
-void timed(benchmark::State& state, const std::string& name, Setup setup, Work work,
-           Cleanup cleanup) {
-  Timing timing;
-  for (auto _ : state) {
-    setup();
-    const Stopwatch watch;
-    work();
-    state.SetIterationTime(timing.add(watch));
-    cleanup();
-  }
-  note(state, name, timing);
-}
-
-void nothing() {}
-
 void addEntry(Ledger& ledger) {
   const Rec* party = ledger.parties().front();
   ledger.addEntry(12'500, "Rice", party->uid, "gave", {.date = kLastDay});
