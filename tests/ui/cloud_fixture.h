@@ -18,6 +18,7 @@
 #include "core/store/ledger.h"
 #include "core/store/sqlite_store.h"
 #include "e2e_support.h"
+#include "screenshot.h"
 #include "support/manual_clock.h"
 #include "ui/frame/frame.h"
 #include "ui/frame/notice.h"
@@ -125,10 +126,7 @@ class CloudDevice {
     return e2e::runCli(other, {"books"}, "", server->url()).out;
   }
 
-  void savePicture(const QString& name) {
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    app->window().grab().save(QDir(VK_SCREENSHOT_DIR).filePath(name + ".png"));
-  }
+  void savePicture(const QString& name) { vk::test::screenshot(&app->window(), name); }
 
   e2e::TempFolder folder;
   std::unique_ptr<e2e::DevServer> server;

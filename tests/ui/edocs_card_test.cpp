@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "bills_fixture.h"
+#include "screenshot.h"
 #include "ui/frame/overlay.h"
 #include "ui/screens/bill_view.h"
 #include "ui/screens/bill_view_page.h"
@@ -218,9 +219,7 @@ class EDocumentsCardTest : public QObject {
     auto* scroll = child<QScrollArea>(page, "billScroll");
     QApplication::processEvents();
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    QApplication::processEvents();
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    QVERIFY(window->root->grab().save(VK_SCREENSHOT_DIR "/edocs_card.png"));
+    vk::test::screenshot(window->root.get(), "edocs_card");
   }
 };
 

@@ -17,6 +17,7 @@
 #include "core/base/files.h"
 #include "core/gst/einvoice.h"
 #include "core/gst/portal_json.h"
+#include "screenshot.h"
 #include "ui/frame/notice.h"
 #include "ui/screens/file_picker.h"
 #include "ui/screens/gst_bills_model.h"
@@ -351,13 +352,10 @@ class GstScreenTest : public QObject {
     openGoldenShop();
     GstDeskPage* desk = openDesk();
     child<QAbstractButton>(desk, "problemsToggle")->click();
-    QApplication::processEvents();
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    QVERIFY(window->root->grab().save(VK_SCREENSHOT_DIR "/gst_desk.png"));
+    vk::test::screenshot(window->root.get(), "gst_desk");
     auto* scroll = child<QScrollArea>(desk, "gstScroll");
     scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
-    QApplication::processEvents();
-    QVERIFY(window->root->grab().save(VK_SCREENSHOT_DIR "/gst_desk_lower.png"));
+    vk::test::screenshot(window->root.get(), "gst_desk_lower");
   }
 };
 

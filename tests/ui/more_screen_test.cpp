@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "fixture.h"
+#include "screenshot.h"
 #include "ui/frame/notice.h"
 #include "ui/frame/overlay.h"
 #include "ui/frame/page.h"
@@ -120,12 +121,7 @@ class MoreScreenTest : public QObject {
                       more()->list()->visualRect(index).center());
   }
   QString notice() const { return window->frame->notice()->text(); }
-  void savePicture(const QString& name) const {
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    const QString path = QDir(VK_SCREENSHOT_DIR).filePath(name + ".png");
-    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
-    QVERIFY2(window->root->grab().save(path), qPrintable(path));
-  }
+  void savePicture(const QString& name) const { vk::test::screenshot(window->root.get(), name); }
   QString fileWith(const QString& name, const QByteArray& bytes) {
     const QString path = folder.filePath(name);
     QFile file(path);

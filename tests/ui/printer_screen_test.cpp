@@ -9,6 +9,7 @@
 #include "core/print/printer_settings.h"
 #include "fixture.h"
 #include "print/fake_printer_link.h"
+#include "screenshot.h"
 #include "ui/frame/notice.h"
 #include "ui/frame/page.h"
 #include "ui/printing/print_dialog.h"
@@ -246,10 +247,7 @@ class PrinterScreenTest : public QObject {
     link().listed = QList<vk::BtPrinter>{{"MPT-II", kMpt}, {"RPP02N", kNameless}};
     open();
     waitForSearch();
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    const QString path = QDir(VK_SCREENSHOT_DIR).filePath("printer-screen.png");
-    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
-    QVERIFY2(window->root->grab().save(path), qPrintable(path));
+    vk::test::screenshot(window->root.get(), "printer-screen");
   }
 };
 

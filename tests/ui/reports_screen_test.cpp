@@ -21,6 +21,7 @@
 #include "core/khata/party_status.h"
 #include "core/khata/period_figures.h"
 #include "khata_fixture.h"
+#include "screenshot.h"
 #include "ui/frame/notice.h"
 #include "ui/frame/overlay.h"
 #include "ui/screens/home_shell.h"
@@ -145,13 +146,7 @@ class ReportsTest : public QObject {
     QCOMPARE(text("inputTax"), money(gst.inputTax));
   }
 
-  void save(const QString& name) {
-    QDir().mkpath(VK_SCREENSHOT_DIR);
-    for (int round = 0; round < 4; ++round) QCoreApplication::processEvents();
-    const QPixmap picture = window->root->grab();
-    QVERIFY(!picture.isNull());
-    QVERIFY(picture.save(QDir(VK_SCREENSHOT_DIR).filePath(name + ".png")));
-  }
+  void save(const QString& name) { vk::test::screenshot(window->root.get(), name); }
 
  private slots:
   void initTestCase() {

@@ -18,6 +18,7 @@
 #include "core/ports/clock.h"
 #include "core/ports/scheduler.h"
 #include "core/store/stored_document.h"
+#include "screenshot.h"
 #include "support/manual_clock.h"
 #include "support/store_damage.h"
 #include "ui/frame/frame.h"
@@ -133,8 +134,7 @@ std::shared_ptr<QString> answerNextBox(const QString& button = {}) {
 }
 
 void savePicture(QWidget& widget, const QString& name) {
-  QDir().mkpath(VK_SCREENSHOT_DIR);
-  widget.grab().save(QDir(VK_SCREENSHOT_DIR).filePath(name + ".png"));
+  vk::test::screenshot(&widget, name);
 }
 
 }  // namespace
